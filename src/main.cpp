@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The entry point: reads the host options, assembles the host and the platform, and runs
+// the program on them.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/environment.h"
+#include "platform/headless/headless_host.h"
+#include "platform/host_options.h"
+#include "platform/no_display_host.h"
+#include "platform/platform.h"
+#include "program/main_flow.h"
+#include "screen/default_palette.h"
+#ifdef MORVANE_HAVE_WINDOW
+#include "platform/sdl/window_host.h"
+#endif
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+std::unique_ptr<morvane::Host> MakeHost(const morvane::HostOptions& options,
+                                        morvane::Process& process) {
+  if (options.headless) {
+    return std::make_unique<morvane::HeadlessHost>(
+        options.key_script.value_or(morvane::KeyScript{}), process);
+  }
+#ifdef MORVANE_HAVE_WINDOW
+  return morvane::MakeWindowHost(options, process);
+#else
+  return std::make_unique<morvane::NoDisplayHost>("this build has no window host");
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace morvane;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  HostOptions options;
+  std::string error;
+  if (!ParseHostOptions(args, options, error)) {
+    std::fprintf(stderr, "morvane: %s\n", error.c_str());
+    return kBadUsage;
+  }
+  if (options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("morvane %s\n", MORVANE_VERSION);
+    return 0;
+  }
+  if (options.snapshot_dir && !PrepareSnapshotDir(*options.snapshot_dir, error)) {
+    std::fprintf(stderr, "morvane: %s\n", error.c_str());
+    return kBadUsage;
+  }
+
+  Process process;
+  PixelStore store;
+  RunRecord record(store, DefaultPalette, process, options.snapshot_dir);
+  const HostClock clock =
+      options.clock_ms_of_day ? HostClock(*options.clock_ms_of_day) : HostClock();
+  const Environment environment = ProcessEnvironment();
+  int status;
+  {
+    std::unique_ptr<Host> host = MakeHost(options, process);
+    Keyboard keyboard(*host, record);
+    Platform platform{store, *host, keyboard, clock, environment, process, record};
+    status = RunMorvane(platform);
+  }
+  if (options.stats) process.WriteError(record.StatsLine() + "\n");
+  return status;
+}

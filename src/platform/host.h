@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <string>
+
+#include "platform/palette.h"
+
+namespace morvane {
+
+class Keyboard;
+struct PixelStore;
+
+// What a host provides in place of the PC's display and keyboard firmware.
+// The services reach a host only through this and the other platform pieces.
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Whether a 640x480 16-colour picture can be shown at all; decided once at start.
+  // When it cannot, `why` names the cause in a few words.
+  virtual bool CanShowPicture(std::string& why) = 0;
+  // The graphics mode is selected: from now on the host shows this store through the
+  // palette, every change promptly, until the display is given back.
+  virtual void ShowPicture(const PixelStore& store, const Palette& palette) = 0;
+  // The display goes back to how it was found: the picture is no longer shown.
+  // Called once at the end of every run, whether or not the picture was shown.
+  virtual void GiveBackDisplay() = 0;
+
+  // Whether an enhanced (101/102-key) keyboard is present.
+  virtual bool EnhancedKeyboardPresent() = 0;
+  // Called from a poll once the keyboard's attention point is reached: deliver what is
+  // due (keys, the break request, the end of input) and set the next attention point.
+  virtual void Attend(Keyboard& keyboard) = 0;
+  // Called between the polls of a key wait that found nothing: block until the host
+  // may have something for the keyboard. A scripted host returns at once.
+  virtual void IdleUntilInput(Keyboard& keyboard) = 0;
+};
+
+}  // namespace morvane

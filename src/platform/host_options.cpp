@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/host_options.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <set>
+#include <system_error>
+
+namespace morvane {
+
+namespace {
+
+bool TwoDigits(const std::string& text, std::size_t at, int limit, int& value) {
+  if (at + 2 > text.size()) return false;
+  const char a = text[at];
+  const char b = text[at + 1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return false;
+  value = (a - '0') * 10 + (b - '0');
+  return value < limit;
+}
+
+// A whole number from 1 up to `most`, digits only.
+template <typename Number>
+bool ParseCount(const std::string& text, Number most, Number& value) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= most;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ParseClockTime(const std::string& text) {
+  int hour, minute, second, hundredths = 0;
+  if (text.size() != 8 && text.size() != 11) return std::nullopt;
+  if (!TwoDigits(text, 0, 24, hour) || text[2] != ':' || !TwoDigits(text, 3, 60, minute) ||
+      text[5] != ':' || !TwoDigits(text, 6, 60, second))
+    return std::nullopt;
+  if (text.size() == 11 && (text[8] != '.' || !TwoDigits(text, 9, 100, hundredths)))
+    return std::nullopt;
+  return ((hour * 60LL + minute) * 60 + second) * 1000 + hundredths * 10;
+}
+
+bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options,
+                      std::string& error) {
+  options = HostOptions{};
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name = name.substr(0, equals);
+    }
+    const bool takes_value = name == "--clock" || name == "--keys" || name == "--snapshot" ||
+                             name == "--scale" || name == "--speed";
+    const bool is_flag = name == "--headless" || name == "--stats" || name == "--fullscreen" ||
+                         name == "--help" || name == "--version";
+    if (!takes_value && !is_flag) {
+      error = "unknown option '" + args[i] + "' (see --help)";
+      return false;
+    }
+    if (!seen.insert(name).second) {
+      error = "option " + name + " given twice";
+      return false;
+    }
+    if (is_flag && value) {
+      error = "option " + name + " takes no value";
+      return false;
+    }
+    if (takes_value && !value) {
+      if (i + 1 >= args.size()) {
+        error = "option " + name + " needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    if (name == "--headless") {
+      options.headless = true;
+    } else if (name == "--stats") {
+      options.stats = true;
+    } else if (name == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (name == "--help") {
+      options.help = true;
+    } else if (name == "--version") {
+      options.version = true;
+    } else if (name == "--clock") {
+      options.clock_ms_of_day = ParseClockTime(*value);
+      if (!options.clock_ms_of_day) {
+        error = "--clock '" + *value + "' is not a time of day HH:MM:SS or HH:MM:SS.hh";
+        return false;
+      }
+    } else if (name == "--keys") {
+      KeyScript script;
+      std::string script_error;
+      if (!KeyScript::Parse(*value, script, script_error)) {
+        error = "--keys: " + script_error;
+        return false;
+      }
+      options.key_script = std::move(script);
+    } else if (name == "--snapshot") {
+      if (value->empty()) {
+        error = "--snapshot needs a folder name";
+        return false;
+      }
+      options.snapshot_dir = *value;
+    } else if (name == "--scale") {
+      int scale = 0;
+      if (!ParseCount(*value, 64, scale)) {
+        error = "--scale '" + *value + "' is not a whole number from 1 to 64";
+        return false;
+      }
+      options.scale = scale;
+    } else if (name == "--speed") {
+      std::uint64_t speed = 0;
+      if (!ParseCount<std::uint64_t>(*value, 1'000'000'000'000ULL, speed)) {
+        error = "--speed '" + *value + "' is not a whole number of passes per second from 1";
+        return false;
+      }
+      options.speed = speed;
+    }
+  }
+  if (options.key_script && !options.headless) {
+    error = "--keys works only with --headless";
+    return false;
+  }
+  if (options.headless && (options.scale || options.fullscreen)) {
+    error = options.scale ? "--scale works only in a window, not with --headless"
+                          : "--fullscreen works only in a window, not with --headless";
+    return false;
+  }
+  return true;
+}
+
+bool PrepareSnapshotDir(const std::filesystem::path& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir, ec)) {
+    error = "--snapshot folder '" + dir.string() + "' cannot be made: " +
+            (ec ? ec.message() : std::string("not a folder"));
+    return false;
+  }
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    error = "--snapshot folder '" + dir.string() + "' cannot be written";
+    return false;
+  }
+  return true;
+}
+
+std::string UsageText() {
+  return "Usage: morvane [OPTION]...\n"
+         "A point wanders at random over a framed field, leaving a trail whose colour\n"
+         "changes every 10,000 steps or on a bounce. Any key stops it.\n"
+         "\n"
+         "With no options it runs in a window, as it always did. Options:\n"
+         "  --headless           run without a window (the picture is kept in memory)\n"
+         "  --keys SCRIPT        (headless) type keys from a script, e.g. space,+1000,space,space\n"
+         "                       items: key names (a-z 0-9 space enter esc tab backspace f1-f12\n"
+         "                       up down left right home end pgup pgdn ins del, with shift+,\n"
+         "                       ctrl+ or alt+), ctrl+break, and +N to let N polls pass\n"
+         "  --clock HH:MM:SS[.hh] freeze the local time of day at that time\n"
+         "  --snapshot DIR       write wait-1.png, wait-2.png and exit.png into DIR\n"
+         "  --stats              print the doodling loop's passes and speed at the end\n"
+         "  --speed N            doodle at most N passes per second\n"
+         "  --scale N            (window) show each pixel N times as large\n"
+         "  --fullscreen         (window) start in full screen; Alt+Enter toggles it\n"
+         "  --help               show this help and exit\n"
+         "  --version            show the version and exit\n";
+}
+
+}  // namespace morvane

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/key_script.h"
+
+namespace morvane {
+
+// The host's own options. With none, the program runs in a window exactly as it always
+// did; each option adds a way to script, check or watch it.
+struct HostOptions {
+  bool headless = false;                             // --headless
+  std::optional<std::int64_t> clock_ms_of_day;       // --clock HH:MM:SS[.hh]
+  std::optional<KeyScript> key_script;               // --keys SCRIPT (headless only)
+  std::optional<std::filesystem::path> snapshot_dir; // --snapshot DIR
+  bool stats = false;                                // --stats
+  std::optional<int> scale;                          // --scale N (window only)
+  bool fullscreen = false;                           // --fullscreen (window only)
+  std::optional<std::uint64_t> speed;                // --speed N passes per second
+  bool help = false;                                 // --help
+  bool version = false;                              // --version
+};
+
+// Parses the arguments after the program name. False, with `error` a one-line message
+// naming what was wrong, for an unknown option, one given twice, a missing or bad value.
+bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options,
+                      std::string& error);
+
+// Parses "HH:MM:SS" or "HH:MM:SS.hh" into milliseconds since midnight.
+std::optional<std::int64_t> ParseClockTime(const std::string& text);
+
+// Creates the snapshot folder when missing and checks that files can be written in it.
+bool PrepareSnapshotDir(const std::filesystem::path& dir, std::string& error);
+
+// The text printed by --help.
+std::string UsageText();
+
+}  // namespace morvane

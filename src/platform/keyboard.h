@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <limits>
+
+#include "platform/key.h"
+
+namespace morvane {
+
+class Host;
+class RunRecord;
+
+// The keyboard: the queue of typed keys, the break request, and the count of polls.
+//
+// A poll is the hot path of the doodling loop. It costs one increment, one compare with
+// the attention point and one test of the queue; only when the attention point is reached
+// does the host get a call, to deliver keys or end the run. Another thread (a window
+// host's event thread) may raise the break request or call for attention at any time;
+// everything else is touched only by the program's thread.
+class Keyboard {
+ public:
+  static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+
+  Keyboard(Host& host, RunRecord& record) : host_(host), record_(record) {}
+
+  // One poll: true when a key is waiting or the run is to end.
+  bool KeyWaiting() {
+    ++polls_;
+    if (polls_ >= attention_at_.load(std::memory_order_relaxed)) Attend();
+    return !queue_.empty() || end_requested_;
+  }
+  // Removes and returns the oldest key; only after KeyWaiting() found one.
+  Key TakeKey();
+  // Removes every waiting key.
+  void DiscardKeys() { queue_.clear(); }
+  // Lets the host block until it may have input (between the polls of a key wait).
+  void IdleUntilInput();
+
+  bool break_requested() const { return break_requested_.load(std::memory_order_acquire); }
+  void ClearBreak() { break_requested_.store(false, std::memory_order_release); }
+  // True once the host has said that the run must end (input closed, window closed).
+  bool end_requested() const { return end_requested_; }
+
+  // Read through the enhanced functions (every key) or the standard ones.
+  void SetEnhanced(bool enhanced) { enhanced_ = enhanced; }
+  bool enhanced() const { return enhanced_; }
+
+  // --- The host's side, on the program's thread (from Host::Attend) ---
+  // A key typed; through the standard functions it may be changed or never delivered.
+  void Type(Key key);
+  // The host asks for the run to end at the next poll.
+  void RequestEnd() { end_requested_ = true; }
+  // The next poll number at which the host wants Attend.
+  void SetAttentionAt(std::uint64_t poll) { attention_at_.store(poll, std::memory_order_relaxed); }
+  std::uint64_t polls() const { return polls_; }
+  bool queue_empty() const { return queue_.empty(); }
+
+  // --- The host's side, from any thread ---
+  void RaiseBreak() { break_requested_.store(true, std::memory_order_release); }
+  // Makes the next poll call Host::Attend.
+  void CallAttention() { attention_at_.store(0, std::memory_order_relaxed); }
+
+ private:
+  void Attend();
+
+  Host& host_;
+  RunRecord& record_;
+  std::uint64_t polls_ = 0;
+  std::atomic<std::uint64_t> attention_at_{0};
+  std::deque<Key> queue_;
+  std::atomic<bool> break_requested_{false};
+  bool end_requested_ = false;
+  bool enhanced_ = true;
+};
+
+}  // namespace morvane

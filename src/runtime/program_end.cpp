@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "runtime/program_end.h"
+
+#include <string>
+
+namespace morvane {
+
+void EndProgram(Platform& platform) {
+  platform.record.ProgramEnds(platform.keyboard.polls());
+  platform.host.GiveBackDisplay();
+  platform.process.Exit(0);
+}
+
+void StopWithError(Platform& platform, int error_number) {
+  platform.host.GiveBackDisplay();
+  // No step position is known to the services, so the " at pgm-ctr:" part is left out.
+  platform.process.WriteError("\nError " + std::to_string(error_number));
+  platform.process.Exit(1);
+}
+
+}  // namespace morvane

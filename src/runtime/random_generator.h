@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace morvane {
+
+// The pseudo-random generator: a 32-bit linear congruential state whose top 31 bits
+// make each fraction.
+class RandomGenerator {
+ public:
+  static constexpr std::uint32_t kStartState = 0xFFFFFFFF;
+
+  explicit RandomGenerator(Platform& platform) : platform_(platform) {}
+
+  // The state becomes the single-precision encoding of the seed (rounded to nearest);
+  // run-time error 6 when the seed is beyond the single-precision range.
+  void SeedRandom(long double seed);
+
+  // A positive selector draws the next fraction, zero repeats the last one, a negative
+  // one seeds from itself and then draws. The fraction, 0 <= r < 1, is exact in double.
+  double RandomUnit(long double selector) {
+    if (selector > 0) {
+      Advance();
+    } else if (selector < 0) {
+      SeedRandom(selector);
+      Advance();
+    }
+    return last_draw_ * 0x1p-31;
+  }
+
+  std::uint32_t state() const { return state_; }
+
+ private:
+  void Advance() {
+    state_ = state_ * 134'775'813u + 1u;  // modulo 2^32
+    last_draw_ = state_ >> 1;
+  }
+
+  Platform& platform_;
+  std::uint32_t state_ = kStartState;
+  std::uint32_t last_draw_ = 0;
+};
+
+// The largest whole number not greater than the value. Kept inline and free of library
+// calls, since the walk takes two of them per pass.
+inline double FloorValue(double value) {
+  if (!(std::fabs(value) < 0x1p52)) return value;  // already whole, or not a number
+  const double truncated = static_cast<double>(static_cast<std::int64_t>(value));
+  // The sign of a floor always follows the sign of its argument (floor(-0.0) is -0.0).
+  return std::copysign(truncated > value ? truncated - 1.0 : truncated, value);
+}
+
+inline long double FloorValue(long double value) { return std::floor(value); }
+
+}  // namespace morvane

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/palette.h"
+#include "platform/platform.h"
+#include "screen/text_cursor.h"
+
+namespace morvane {
+
+// The 640x480 16-colour graphics screen: its mode, palette, colours, view port and the
+// graphics current position, and the drawing operations on its pixels.
+class GraphicsScreen {
+ public:
+  enum class Mode { kText, kGraphics };
+  struct ViewPort {
+    std::int16_t left = 0, top = 0, right = 639, bottom = 479;
+  };
+  struct Point {
+    std::int16_t x = 320, y = 240;
+  };
+
+  // Decides at start, once, whether the display can show the mode (DisplayCheck).
+  GraphicsScreen(Platform& platform, TextCursor& cursor);
+
+  // Selects the 640x480 16-colour mode (number 12) and resets the state; run-time
+  // error 5 for any other number or when the display cannot show it.
+  void SetGraphicsMode(int mode);
+  // The text colour and the draw colour become the colour's low four bits.
+  void SetTextColor(int color);
+  // Fills the rectangle spanned by the two corners, edges included, within the view port.
+  void FillBox(float x1, float y1, float x2, float y2, int color);
+  // Draws the four edges of that rectangle, each clipped to the view port by itself.
+  void DrawBox(float x1, float y1, float x2, float y2, int color);
+  // Sets the pixel at (x, y) when it lies in the view port.
+  void PlotPixel(float x, float y, int color) {
+    const long px = std::lrint(x);  // to nearest, halves to even
+    const long py = std::lrint(y);
+    if (!FitsInt16(px) || !FitsInt16(py)) return;
+    last_point_ = {static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)};
+    if (px < view_port_.left || px > view_port_.right || py < view_port_.top ||
+        py > view_port_.bottom)
+      return;
+    store_.pixels[py * PixelStore::kWidth + px] = static_cast<std::uint8_t>(color & 15);
+  }
+  // Every pixel of the view port becomes 0; the graphics position and the text cursor
+  // are homed.
+  void ClearScreen();
+
+  Mode mode() const { return mode_; }
+  const Palette& palette() const { return palette_; }
+  std::uint8_t text_color() const { return text_color_; }
+  std::uint8_t draw_color() const { return draw_color_; }
+  ViewPort view_port() const { return view_port_; }
+  Point last_point() const { return last_point_; }
+  PixelStore& store() { return store_; }
+
+ private:
+  static bool FitsInt16(long v) { return v >= -32768 && v <= 32767; }
+  // Rounds a corner and makes it the graphics position; false when it does not fit.
+  bool ConvertPoint(float x, float y, long& px, long& py);
+  void HorizontalRun(long y, long x1, long x2, std::uint8_t color);
+  void VerticalRun(long x, long y1, long y2, std::uint8_t color);
+
+  Platform& platform_;
+  PixelStore& store_;
+  TextCursor& cursor_;
+  bool display_can_show_ = false;
+  std::string display_problem_;
+  Mode mode_ = Mode::kText;
+  Palette palette_{};
+  std::uint8_t text_color_ = 15;
+  std::uint8_t draw_color_ = 15;
+  ViewPort view_port_;
+  Point last_point_;
+};
+
+}  // namespace morvane

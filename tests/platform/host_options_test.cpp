@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/host_options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace morvane {
+namespace {
+
+bool Parse(std::vector<std::string> args, HostOptions& options, std::string& error) {
+  return ParseHostOptions(args, options, error);
+}
+
+TEST(HostOptionsTest, AcceptsEveryOption) {
+  HostOptions options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--headless", "--clock", "23:59:59.99", "--keys=space,+5", "--snapshot",
+                     "out", "--stats", "--speed", "3000"},
+                    options, error))
+      << error;
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.clock_ms_of_day, 86'399'990);
+  ASSERT_TRUE(options.key_script);
+  EXPECT_EQ(options.key_script->end_at, 6u);
+  EXPECT_EQ(options.snapshot_dir, std::filesystem::path("out"));
+  EXPECT_TRUE(options.stats);
+  EXPECT_EQ(options.speed, 3000u);
+  ASSERT_TRUE(Parse({"--scale", "3", "--fullscreen"}, options, error)) << error;
+  EXPECT_EQ(options.scale, 3);
+  EXPECT_TRUE(options.fullscreen);
+  ASSERT_TRUE(Parse({}, options, error));
+  EXPECT_FALSE(options.headless);
+}
+
+TEST(HostOptionsTest, RejectsBadInputWithOneLineNamingIt) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;  // what the message must name
+  } cases[] = {
+      {{"--frobnicate"}, "--frobnicate"},
+      {{"-h"}, "-h"},
+      {{"extra"}, "extra"},
+      {{"--stats", "--stats"}, "--stats"},
+      {{"--clock", "1:00:00", "--clock=2:00:00"}, "--clock"},
+      {{"--clock"}, "--clock"},
+      {{"--clock", "24:00:00"}, "24:00:00"},
+      {{"--clock", "12:60:00"}, "12:60:00"},
+      {{"--clock", "12:00:60"}, "12:00:60"},
+      {{"--clock", "1:2"}, "1:2"},
+      {{"--clock", "12:00:00.5"}, "12:00:00.5"},
+      {{"--clock", "12:00:00.100"}, "12:00:00.100"},
+      {{"--speed", "0"}, "--speed"},
+      {{"--speed", "-5"}, "-5"},
+      {{"--speed", "abc"}, "abc"},
+      {{"--speed", "+5"}, "+5"},
+      {{"--scale", "0"}, "--scale"},
+      {{"--scale", "2.5"}, "2.5"},
+      {{"--headless", "--keys", "f13"}, "f13"},
+      {{"--headless", "--keys", "a,,b"}, "empty"},
+      {{"--keys", "a"}, "--headless"},
+      {{"--headless", "--scale", "2"}, "--scale"},
+      {{"--stats=yes"}, "--stats"},
+      {{"--snapshot", ""}, "--snapshot"},
+  };
+  for (const auto& c : cases) {
+    HostOptions options;
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, options, error)) << c.args[0];
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
+TEST(SnapshotDirTest, IsMadeWhenMissingAndMustBeAFolder) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::path(MORVANE_TEST_OUTPUT) / "snapshot_dir";
+  fs::remove_all(base);
+  std::string error;
+  EXPECT_TRUE(PrepareSnapshotDir(base / "a" / "b", error)) << error;
+  EXPECT_TRUE(fs::is_directory(base / "a" / "b"));
+  fs::create_directories(base);
+  { std::ofstream(base / "file") << "x"; }
+  EXPECT_FALSE(PrepareSnapshotDir(base / "file", error));
+  EXPECT_NE(error.find("file"), std::string::npos);
+  EXPECT_FALSE(PrepareSnapshotDir(base / "file" / "below", error));
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Runs the program itself on the headless host and checks its pictures pixel by pixel.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/png_file.h"
+#include "runtime/format_count.h"
+#include "screen/default_palette.h"
+#include "screen/glyphs.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string errors;
+};
+
+// Runs morvane with these arguments; standard error is kept.
+RunResult RunMorvane(const std::string& args, const fs::path& work) {
+  fs::create_directories(work);
+  const fs::path err = work / "stderr.txt";
+  const std::string command =
+      std::string(MORVANE_BINARY) + " " + args + " 2>" + err.string() + " >/dev/null";
+  const int raw = std::system(command.c_str());
+  RunResult result;
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  if (FILE* f = std::fopen(err.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) result.errors.append(buffer, n);
+    std::fclose(f);
+  }
+  return result;
+}
+
+PixelStore Load(const fs::path& path) {
+  PixelStore store;
+  Palette palette{};
+  std::string error;
+  EXPECT_TRUE(ReadIndexedPng(path, store, palette, error)) << path << ": " << error;
+  EXPECT_EQ(palette, DefaultPalette) << path;
+  return store;
+}
+
+// Paints a text into the expected picture as the console draws it.
+void Print(PixelStore& store, int row, int column, const std::string& text, int ink) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const Glyph& glyph = kGlyphs[static_cast<unsigned char>(text[i])];
+    const int x0 = (column - 1 + static_cast<int>(i)) * 8;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x)
+        store.pixels[(16 * (row - 1) + y) * 640 + x0 + x] =
+            (glyph[y] & (0x80 >> x)) ? static_cast<std::uint8_t>(ink) : 0;
+  }
+}
+
+void Fill(PixelStore& store, int x1, int y1, int x2, int y2, int color) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) store.pixels[y * 640 + x] = static_cast<std::uint8_t>(color);
+}
+
+// Compares two pictures; on a difference the actual one is left beside the expected one.
+::testing::AssertionResult SamePicture(const PixelStore& actual, const PixelStore& expected,
+                                       const fs::path& where, const std::string& name) {
+  int differences = 0, first_x = 0, first_y = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (actual.At(x, y) != expected.At(x, y) && differences++ == 0) {
+        first_x = x;
+        first_y = y;
+      }
+  if (differences == 0) return ::testing::AssertionSuccess();
+  std::string error;
+  WriteIndexedPng(where / (name + "-expected.png"), expected, DefaultPalette, error);
+  WriteIndexedPng(where / (name + "-actual.png"), actual, DefaultPalette, error);
+  return ::testing::AssertionFailure()
+         << name << ": " << differences << " pixels differ, first at (" << first_x << ", "
+         << first_y << "): actual " << int(actual.At(first_x, first_y)) << ", expected "
+         << int(expected.At(first_x, first_y)) << "; see " << (where / (name + "-actual.png"))
+         << " and " << (where / (name + "-expected.png"));
+}
+
+PixelStore ExpectedTitle() {
+  PixelStore title;
+  Fill(title, 0, 90, 639, 233, 7);
+  Fill(title, 0, 90, 639, 91, 15);
+  Fill(title, 0, 232, 639, 233, 15);
+  Fill(title, 0, 90, 1, 233, 15);
+  Fill(title, 638, 90, 639, 233, 15);
+  Print(title, 3, 20, "This is MORVANE, and that's all it does.", 10);
+  Print(title, 8, 13, "Free software under the GNU General Public License, v2+", 10);
+  Print(title, 10, 20, "One point, sixteen colours, no end to it.", 10);
+  Print(title, 11, 12, "Made anew for modern machines: see the README for notes.", 10);
+  Print(title, 12, 10, "Press a key to start, a key to stop, and one more to finish.", 10);
+  Print(title, 22, 28, "PRESS ANY KEY TO CONTINUE", 10);
+  return title;
+}
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  fs::path Work(const std::string& name) {
+    const fs::path dir = fs::path(MORVANE_TEST_OUTPUT) / "end_to_end" / name;
+    fs::remove_all(dir);
+    return dir;
+  }
+};
+
+TEST_F(EndToEndTest, TitleDoodleAndReportAtNoon) {
+  const fs::path work = Work("noon");
+  const RunResult run = RunMorvane(
+      "--headless --clock 12:00:00 --keys space,+1000,space,space --snapshot " + work.string(),
+      work);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+
+  EXPECT_TRUE(SamePicture(Load(work / "wait-1.png"), ExpectedTitle(), work, "title"));
+
+  // The report: noon seeds frame colour 6 and the doodle colour 1; everything but the
+  // inside of the field is fixed.
+  const PixelStore report = Load(work / "wait-2.png");
+  PixelStore expected;
+  Fill(expected, 0, 0, 639, 449, 6);
+  Fill(expected, 10, 10, 629, 439, 0);
+  Print(expected, 29, 4,
+        FormatCount(1000) + " Pixels have been doodled on your screen.  PRESS ANY KEY", 15);
+  Print(expected, 30, 12, "TIME BEGAN:  12:00:00", 15);
+  Print(expected, 30, 40, "TIME ENDED:  12:00:00", 15);
+  // The walk's pixels lie inside x 21..618, y 21..428, in colour 1 only.
+  int walked = 0;
+  PixelStore masked = report;
+  for (int y = 21; y <= 428; ++y)
+    for (int x = 21; x <= 618; ++x) {
+      const std::uint8_t pixel = report.At(x, y);
+      ASSERT_TRUE(pixel == 0 || pixel == 1) << x << "," << y;
+      walked += pixel == 1;
+      masked.pixels[y * 640 + x] = 0;
+    }
+  EXPECT_GT(walked, 0);
+  EXPECT_LE(walked, 1000);
+  // The frame and the first colour take the first two draws; the first pass's draws 2
+  // and 4 move the walker one pixel left.
+  EXPECT_EQ(report.At(319, 240), 1);
+  EXPECT_TRUE(SamePicture(masked, expected, work, "report"));
+
+  // The last key was typed ahead, so the program ends right after the report.
+  EXPECT_TRUE(SamePicture(Load(work / "exit.png"), report, work, "exit"));
+}
+
+TEST_F(EndToEndTest, TheSameClockGivesTheSamePicture) {
+  const fs::path first = Work("same-1");
+  const fs::path second = Work("same-2");
+  const std::string args = "--headless --clock 08:15:30.25 --keys space,+30000,space,space --snapshot ";
+  ASSERT_EQ(RunMorvane(args + first.string(), first).status, 0);
+  ASSERT_EQ(RunMorvane(args + second.string(), second).status, 0);
+  EXPECT_TRUE(SamePicture(Load(second / "wait-2.png"), Load(first / "wait-2.png"), second,
+                          "second-run"));
+}
+
+TEST_F(EndToEndTest, ASecondKeyAtTheTitleEndsTheDoodlingAfterOnePass) {
+  const fs::path work = Work("typed-ahead");
+  const RunResult run = RunMorvane(
+      "--headless --clock 12:00:00 --keys space,space,+5,x --stats --snapshot " + work.string(),
+      work);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors.rfind("passes: 1  seconds: ", 0), 0u) << run.errors;
+  PixelStore expected;
+  Print(expected, 29, 4, FormatCount(1), 15);
+  const PixelStore report = Load(work / "wait-2.png");
+  for (int y = 448; y < 464; ++y)
+    for (int x = 24; x < 24 + 18 * 8; ++x) ASSERT_EQ(report.At(x, y), expected.At(x, y));
+}
+
+TEST_F(EndToEndTest, ABreakRequestEndsTheRunQuietly) {
+  const fs::path work = Work("break");
+  // Break during the doodling: the next colour pick ends the run before it prints.
+  const RunResult run = RunMorvane(
+      "--headless --clock 12:00:00 --keys space,+10,ctrl+break,+100000 --snapshot " +
+          work.string(),
+      work);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_TRUE(fs::exists(work / "wait-1.png"));
+  EXPECT_FALSE(fs::exists(work / "wait-2.png")) << "the report is never shown";
+  EXPECT_TRUE(fs::exists(work / "exit.png"));
+}
+
+TEST_F(EndToEndTest, AScriptThatRunsOutEndsTheRun) {
+  const fs::path work = Work("script-ends");
+  const RunResult run = RunMorvane("--headless --keys space,+50", work);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "morvane: key script ended\n");
+}
+
+}  // namespace
+}  // namespace morvane
