@@ -50,7 +50,8 @@ void RealLoop(benchmark::State& state) {
     state.ResumeTiming();
     RunDoodling(walker, services);
     benchmark::DoNotOptimize(store->pixels.data());
-    if (keyboard.polls() != static_cast<std::uint64_t>(kPasses)) state.SkipWithError("wrong pass count");
+    if (keyboard.polls() != static_cast<std::uint64_t>(kPasses))
+      state.SkipWithError("wrong pass count");
   }
   state.SetItemsProcessed(state.iterations() * kPasses);
 }
@@ -117,8 +118,9 @@ int main(int argc, char** argv) {
   const auto real = reporter.rates.find("RealLoop/min_time:2.000/real_time");
   const auto minimal = reporter.rates.find("MinimalLoop/min_time:2.000/real_time");
   if (real != reporter.rates.end() && minimal != reporter.rates.end() && real->second > 0) {
-    std::printf("real loop: %.0f passes/s, minimal loop: %.0f passes/s, time ratio real/minimal: %.3f\n",
-                real->second, minimal->second, minimal->second / real->second);
+    std::printf(
+        "real loop: %.0f passes/s, minimal loop: %.0f passes/s, time ratio real/minimal: %.3f\n",
+        real->second, minimal->second, minimal->second / real->second);
   }
   benchmark::Shutdown();
   return 0;

@@ -48,7 +48,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> value;
-    if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+    if (const auto equals = name.find('=');
+        name.rfind("--", 0) == 0 && equals != std::string::npos) {
       value = name.substr(equals + 1);
       name = name.substr(0, equals);
     }
@@ -137,8 +138,8 @@ bool PrepareSnapshotDir(const std::filesystem::path& dir, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir, ec)) {
-    error = "--snapshot folder '" + dir.string() + "' cannot be made: " +
-            (ec ? ec.message() : std::string("not a folder"));
+    error = "--snapshot folder '" + dir.string() +
+            "' cannot be made: " + (ec ? ec.message() : std::string("not a folder"));
     return false;
   }
   if (access(dir.c_str(), W_OK | X_OK) != 0) {

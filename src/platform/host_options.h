@@ -14,16 +14,16 @@ namespace morvane {
 // The host's own options. With none, the program runs in a window exactly as it always
 // did; each option adds a way to script, check or watch it.
 struct HostOptions {
-  bool headless = false;                             // --headless
-  std::optional<std::int64_t> clock_ms_of_day;       // --clock HH:MM:SS[.hh]
-  std::optional<KeyScript> key_script;               // --keys SCRIPT (headless only)
-  std::optional<std::filesystem::path> snapshot_dir; // --snapshot DIR
-  bool stats = false;                                // --stats
-  std::optional<int> scale;                          // --scale N (window only)
-  bool fullscreen = false;                           // --fullscreen (window only)
-  std::optional<std::uint64_t> speed;                // --speed N passes per second
-  bool help = false;                                 // --help
-  bool version = false;                              // --version
+  bool headless = false;                              // --headless
+  std::optional<std::int64_t> clock_ms_of_day;        // --clock HH:MM:SS[.hh]
+  std::optional<KeyScript> key_script;                // --keys SCRIPT (headless only)
+  std::optional<std::filesystem::path> snapshot_dir;  // --snapshot DIR
+  bool stats = false;                                 // --stats
+  std::optional<int> scale;                           // --scale N (window only)
+  bool fullscreen = false;                            // --fullscreen (window only)
+  std::optional<std::uint64_t> speed;                 // --speed N passes per second
+  bool help = false;                                  // --help
+  bool version = false;                               // --version
 };
 
 // Parses the arguments after the program name. False, with `error` a one-line message

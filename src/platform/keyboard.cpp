@@ -14,7 +14,9 @@ Key Keyboard::TakeKey() {
   return key;
 }
 
-void Keyboard::IdleUntilInput() { host_.IdleUntilInput(*this); }
+void Keyboard::IdleUntilInput() {
+  host_.IdleUntilInput(*this);
+}
 
 void Keyboard::Type(Key key) {
   if (enhanced_) {

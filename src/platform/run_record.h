@@ -20,7 +20,10 @@ class RunRecord {
  public:
   RunRecord(const PixelStore& store, const Palette& palette, Process& process,
             std::optional<std::filesystem::path> snapshot_dir)
-      : store_(store), palette_(palette), process_(process), snapshot_dir_(std::move(snapshot_dir)) {}
+      : store_(store),
+        palette_(palette),
+        process_(process),
+        snapshot_dir_(std::move(snapshot_dir)) {}
 
   // A key wait begins: the first writes wait-1.png, the second wait-2.png.
   void KeyWaitBegins();

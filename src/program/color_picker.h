@@ -10,9 +10,10 @@ namespace morvane {
 
 // The program's name for each colour number.
 inline constexpr std::array<const char*, 16> ColorNames = {
-    "BLACK",      "DARK BLUE",   "GREEN",      "CYAN",          "RED",    "MAGENTA",
-    "BROWN",      "WHITE",       "GREY",       "LIGHT BLUE",    "LIGHT GREEN",
-    "LIGHT CYAN", "LIGHT RED",   "LIGHT MAGENTA", "YELLOW",    "HI-INTENSITY WHITE"};
+    "BLACK",     "DARK BLUE",     "GREEN",       "CYAN",
+    "RED",       "MAGENTA",       "BROWN",       "WHITE",
+    "GREY",      "LIGHT BLUE",    "LIGHT GREEN", "LIGHT CYAN",
+    "LIGHT RED", "LIGHT MAGENTA", "YELLOW",      "HI-INTENSITY WHITE"};
 
 // Seeds the generator from the clock and draws the frame colour into `color`.
 void ChooseFrameColor(WalkerState& state, Services& services);

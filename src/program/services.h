@@ -19,6 +19,8 @@ struct Services {
 };
 
 // A colour handed to a service as a whole number: rounded to nearest.
-inline int ColorArgument(float color) { return static_cast<int>(std::lrint(color)); }
+inline int ColorArgument(float color) {
+  return static_cast<int>(std::lrint(color));
+}
 
 }  // namespace morvane

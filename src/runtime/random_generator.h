@@ -54,6 +54,8 @@ inline double FloorValue(double value) {
   return std::copysign(truncated > value ? truncated - 1.0 : truncated, value);
 }
 
-inline long double FloorValue(long double value) { return std::floor(value); }
+inline long double FloorValue(long double value) {
+  return std::floor(value);
+}
 
 }  // namespace morvane

@@ -103,8 +103,9 @@ void GraphicsScreen::DrawBox(float x1, float y1, float x2, float y2, int color) 
 void GraphicsScreen::ClearScreen() {
   for (long y = view_port_.top; y <= view_port_.bottom; ++y)
     HorizontalRun(y, view_port_.left, view_port_.right, 0);
-  last_point_ = {static_cast<std::int16_t>(view_port_.left + (view_port_.right - view_port_.left + 1) / 2),
-                 static_cast<std::int16_t>(view_port_.top + (view_port_.bottom - view_port_.top + 1) / 2)};
+  last_point_ = {
+      static_cast<std::int16_t>(view_port_.left + (view_port_.right - view_port_.left + 1) / 2),
+      static_cast<std::int16_t>(view_port_.top + (view_port_.bottom - view_port_.top + 1) / 2)};
   cursor_.Home();
 }
 

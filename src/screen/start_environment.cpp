@@ -7,9 +7,18 @@ EnvFlag ReadEnvFlag(const Environment& environment, const std::string& name) {
   const auto value = environment(name);
   if (!value || value->empty()) return EnvFlag::kUnset;
   switch ((*value)[0]) {
-    case 'Y': case 'y': case 'T': case 't': return EnvFlag::kYes;
-    case 'N': case 'n': case 'F': case 'f': return EnvFlag::kNo;
-    default: return EnvFlag::kUnset;
+    case 'Y':
+    case 'y':
+    case 'T':
+    case 't':
+      return EnvFlag::kYes;
+    case 'N':
+    case 'n':
+    case 'F':
+    case 'f':
+      return EnvFlag::kNo;
+    default:
+      return EnvFlag::kUnset;
   }
 }
 

@@ -94,8 +94,7 @@ void TextConsole::WriteCell(std::uint8_t character) {
   PixelStore& store = screen_.store();
   for (int row = 0; row < kCellHeight; ++row) {
     std::uint8_t* pixel = store.Row(y0 + row) + x0;
-    for (int bit = 0; bit < kCellWidth; ++bit)
-      pixel[bit] = (glyph[row] & (0x80 >> bit)) ? ink : 0;
+    for (int bit = 0; bit < kCellWidth; ++bit) pixel[bit] = (glyph[row] & (0x80 >> bit)) ? ink : 0;
   }
 }
 

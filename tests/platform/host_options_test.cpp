@@ -16,8 +16,8 @@ bool Parse(std::vector<std::string> args, HostOptions& options, std::string& err
 TEST(HostOptionsTest, AcceptsEveryOption) {
   HostOptions options;
   std::string error;
-  ASSERT_TRUE(Parse({"--headless", "--clock", "23:59:59.99", "--keys=space,+5", "--snapshot",
-                     "out", "--stats", "--speed", "3000"},
+  ASSERT_TRUE(Parse({"--headless", "--clock", "23:59:59.99", "--keys=space,+5", "--snapshot", "out",
+                     "--stats", "--speed", "3000"},
                     options, error))
       << error;
   EXPECT_TRUE(options.headless);

@@ -28,9 +28,23 @@ TEST(KeyScriptTest, ReleasePointsAreOnePlusTheCountsBefore) {
 }
 
 TEST(KeyScriptTest, RejectsBadItems) {
-  const char* bad[] = {"",       "space,",  ",space", "space,,a", "+",  "+x",  "+-5",
-                       "++5",    "+5x",     "+ 5",    "f13",      "Space", "ctrl+", "shift+shift+a",
-                       "+99999999999999999999", "+1000000000000000001", "ctrl+1"};
+  const char* bad[] = {"",
+                       "space,",
+                       ",space",
+                       "space,,a",
+                       "+",
+                       "+x",
+                       "+-5",
+                       "++5",
+                       "+5x",
+                       "+ 5",
+                       "f13",
+                       "Space",
+                       "ctrl+",
+                       "shift+shift+a",
+                       "+99999999999999999999",
+                       "+1000000000000000001",
+                       "ctrl+1"};
   for (const char* text : bad) {
     KeyScript script;
     std::string error;

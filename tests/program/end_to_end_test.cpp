@@ -156,11 +156,12 @@ TEST_F(EndToEndTest, TitleDoodleAndReportAtNoon) {
 TEST_F(EndToEndTest, TheSameClockGivesTheSamePicture) {
   const fs::path first = Work("same-1");
   const fs::path second = Work("same-2");
-  const std::string args = "--headless --clock 08:15:30.25 --keys space,+30000,space,space --snapshot ";
+  const std::string args =
+      "--headless --clock 08:15:30.25 --keys space,+30000,space,space --snapshot ";
   ASSERT_EQ(RunMorvane(args + first.string(), first).status, 0);
   ASSERT_EQ(RunMorvane(args + second.string(), second).status, 0);
-  EXPECT_TRUE(SamePicture(Load(second / "wait-2.png"), Load(first / "wait-2.png"), second,
-                          "second-run"));
+  EXPECT_TRUE(
+      SamePicture(Load(second / "wait-2.png"), Load(first / "wait-2.png"), second, "second-run"));
 }
 
 TEST_F(EndToEndTest, ASecondKeyAtTheTitleEndsTheDoodlingAfterOnePass) {
@@ -181,8 +182,7 @@ TEST_F(EndToEndTest, ABreakRequestEndsTheRunQuietly) {
   const fs::path work = Work("break");
   // Break during the doodling: the next colour pick ends the run before it prints.
   const RunResult run = RunMorvane(
-      "--headless --clock 12:00:00 --keys space,+10,ctrl+break,+100000 --snapshot " +
-          work.string(),
+      "--headless --clock 12:00:00 --keys space,+10,ctrl+break,+100000 --snapshot " + work.string(),
       work);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errors, "");

@@ -18,7 +18,8 @@ void SeedForSteps(RandomGenerator& random, int step_x, int step_y) {
     std::uint32_t s = std::bit_cast<std::uint32_t>(seed);
     const std::uint32_t first = s = s * 134'775'813u + 1u;
     const std::uint32_t second = s * 134'775'813u + 1u;
-    if (static_cast<int>(first >> 30) + 1 == step_x && static_cast<int>(second >> 30) + 1 == step_y) {
+    if (static_cast<int>(first >> 30) + 1 == step_x &&
+        static_cast<int>(second >> 30) + 1 == step_y) {
       random.SeedRandom(seed);
       return;
     }
@@ -50,11 +51,10 @@ TEST(WalkStepTest, MovesAndBouncesOffTheWalls) {
     float end_x, end_y;
     float bounced;
   } cases[] = {
-      {320, 240, 1, 2, 321, 239, 0}, {320, 240, 3, 4, 320, 240, 0},
-      {618, 240, 1, 3, 617, 240, 1}, {21, 240, 2, 3, 22, 240, 1},
-      {320, 428, 3, 1, 320, 427, 1}, {320, 21, 4, 2, 320, 22, 1},
-      {618, 428, 1, 1, 617, 427, 1}, {21, 21, 2, 2, 22, 22, 1},
-      {617, 240, 1, 3, 618, 240, 0}, {22, 22, 2, 2, 21, 21, 0},
+      {320, 240, 1, 2, 321, 239, 0}, {320, 240, 3, 4, 320, 240, 0}, {618, 240, 1, 3, 617, 240, 1},
+      {21, 240, 2, 3, 22, 240, 1},   {320, 428, 3, 1, 320, 427, 1}, {320, 21, 4, 2, 320, 22, 1},
+      {618, 428, 1, 1, 617, 427, 1}, {21, 21, 2, 2, 22, 22, 1},     {617, 240, 1, 3, 618, 240, 0},
+      {22, 22, 2, 2, 21, 21, 0},
   };
   for (const auto& c : cases) {
     TestRig rig;

@@ -15,10 +15,10 @@ TEST(TimeOfDayTextTest, RoundsToTheNearestSecond) {
     std::int64_t ms;
     const char* text;
   } cases[] = {
-      {Ms(0, 0, 0), "00:00:00"},          {Ms(7, 5, 3, 20), "07:05:03"},
-      {Ms(12, 34, 56, 49), "12:34:56"},   {Ms(12, 34, 56, 50), "12:34:57"},
-      {Ms(9, 59, 59, 50), "10:00:00"},    {Ms(23, 59, 59, 50), "00:00:00"},
-      {Ms(23, 59, 59, 99), "00:00:00"},   {Ms(12, 0, 0, 60), "12:00:01"},
+      {Ms(0, 0, 0), "00:00:00"},        {Ms(7, 5, 3, 20), "07:05:03"},
+      {Ms(12, 34, 56, 49), "12:34:56"}, {Ms(12, 34, 56, 50), "12:34:57"},
+      {Ms(9, 59, 59, 50), "10:00:00"},  {Ms(23, 59, 59, 50), "00:00:00"},
+      {Ms(23, 59, 59, 99), "00:00:00"}, {Ms(12, 0, 0, 60), "12:00:01"},
       {Ms(12, 0, 0) + 499, "12:00:00"},
   };
   for (const auto& c : cases) EXPECT_EQ(TimeOfDayText(HostClock(c.ms)), c.text) << c.ms;
@@ -48,7 +48,8 @@ TEST(TimerSecondsTest, CountsWholeTicks) {
 TEST(TimerSecondsTest, EveryTickOfTheDayRoundsToTheSameSeedAsTheExactProduct) {
   // The seed is the product rounded to single; the exact value is T * 65536 / 1193180.
   for (std::uint32_t t = 0; t <= 1'573'039; t += 7) {
-    const auto working = static_cast<long double>(t) * static_cast<long double>(0.05492549321979919);
+    const auto working =
+        static_cast<long double>(t) * static_cast<long double>(0.05492549321979919);
     const auto exact = static_cast<long double>(t) * 65536.0L / 1193180.0L;
     ASSERT_EQ(static_cast<float>(working), static_cast<float>(exact)) << t;
   }

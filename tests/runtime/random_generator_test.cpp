@@ -94,8 +94,15 @@ TEST(FloorValueTest, RoundsDown) {
   struct Case {
     double value, expected;
   } cases[] = {
-      {15.9999999925494194, 15}, {3.0, 3}, {0.0, 0}, {-0.5, -1}, {2.0, 2},
-      {-3.0, -3}, {-2.25, -3},   {1e300, 1e300},     {4503599627370495.5, 4503599627370495},
+      {15.9999999925494194, 15},
+      {3.0, 3},
+      {0.0, 0},
+      {-0.5, -1},
+      {2.0, 2},
+      {-3.0, -3},
+      {-2.25, -3},
+      {1e300, 1e300},
+      {4503599627370495.5, 4503599627370495},
   };
   for (const auto& c : cases) EXPECT_EQ(FloorValue(c.value), c.expected) << c.value;
   EXPECT_TRUE(std::signbit(FloorValue(-0.0)));

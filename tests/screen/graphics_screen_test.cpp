@@ -140,8 +140,8 @@ TEST(GraphicsScreenDisplayTest, ADisplayThatCannotShowTheModeStopsWithError5) {
   TestRig rig;
   NoDisplayHost blind("no display server is reachable");
   Keyboard keyboard(blind, rig.record);
-  Platform platform{rig.store, blind, keyboard, rig.clock, rig.environment, rig.process,
-                    rig.record};
+  Platform platform{rig.store,       blind,       keyboard,  rig.clock,
+                    rig.environment, rig.process, rig.record};
   rig.store.pixels.fill(6);
   GraphicsScreen screen(platform, rig.cursor);
   EXPECT_EQ(rig.ExitStatusOf([&] { screen.SetGraphicsMode(12); }), 1);

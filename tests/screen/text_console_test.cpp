@@ -13,7 +13,9 @@ using testing::CountColor;
 using testing::TestRig;
 
 // Pixel rows of text row r start at 16 (r - 1).
-constexpr int Top(int row) { return 16 * (row - 1); }
+constexpr int Top(int row) {
+  return 16 * (row - 1);
+}
 
 class TextConsoleTest : public ::testing::Test {
  protected:

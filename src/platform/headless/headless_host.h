@@ -14,7 +14,8 @@ namespace morvane {
 // nothing left, a poll that finds the queue empty ends the run, since no key can come.
 class HeadlessHost final : public Host {
  public:
-  HeadlessHost(KeyScript script, Process& process) : script_(std::move(script)), process_(process) {}
+  HeadlessHost(KeyScript script, Process& process)
+      : script_(std::move(script)), process_(process) {}
 
   bool CanShowPicture(std::string&) override { return true; }
   void ShowPicture(const PixelStore&, const Palette&) override {}

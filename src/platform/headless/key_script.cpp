@@ -28,8 +28,8 @@ bool KeyScript::Parse(std::string_view script, KeyScript& parsed, std::string& e
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = script.find(',', start);
-    const std::string_view item =
-        script.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    const std::string_view item = script.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     if (item.empty()) {
       error = "empty item in key script";
       return false;
