@@ -4,6 +4,7 @@
 // their times per pass is printed at the end.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -56,53 +57,57 @@ void RealLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPasses);
 }
 
-// The minimal loop: the same generator, walk, bounce, colour budget, pixel and poll
-// counter on plain integers and a bare array, branch-free where it can be.
+// The minimal loop: the same arithmetic (the generator's 32-bit steps, the walk, the
+// bounces and the colour budget on single-precision numbers, as the program keeps them)
+// in local variables, the pixel into a bare byte array and the poll a counter compare;
+// the random steps as arithmetic, not branches. No status line is printed: that is the
+// real loop's cost of a colour change.
 void MinimalLoop(benchmark::State& state) {
   std::vector<std::uint8_t> pixels(640 * 480);
   for (auto _ : state) {
     std::uint32_t s = 0x4728C000;
-    int x = 320, y = 240;
-    std::uint32_t steps_left = 10000, count = 0;
+    float x = 320, y = 240, pixel_count = 0, steps_left = 10000;
     std::uint8_t color = static_cast<std::uint8_t>((s = s * 134'775'813u + 1u) >> 28);
     std::uint64_t polls = 0;
     const std::uint64_t key_at = kPasses;
     for (;;) {
-      --steps_left;
-      ++count;
+      steps_left = steps_left - 1;
+      pixel_count = pixel_count + 1;
       s = s * 134'775'813u + 1u;
       const int draw_x = static_cast<int>(s >> 30);
       s = s * 134'775'813u + 1u;
       const int draw_y = static_cast<int>(s >> 30);
-      x += (draw_x == 0) - (draw_x == 1);
-      y += (draw_y == 0) - (draw_y == 1);
-      const int bounced = (x == 619) | (x == 20) | (y == 429) | (y == 20);
-      x += 2 * ((x == 20) - (x == 619));
-      y += 2 * ((y == 20) - (y == 429));
+      x = x + static_cast<float>((draw_x == 0) - (draw_x == 1));
+      y = y + static_cast<float>((draw_y == 0) - (draw_y == 1));
+      const bool bounced = (x == 619) | (x == 20) | (y == 429) | (y == 20);
+      x = x + 2 * static_cast<float>((x == 20) - (x == 619));
+      y = y + 2 * static_cast<float>((y == 20) - (y == 429));
       if ((steps_left == 0) | bounced) {
         s = s * 134'775'813u + 1u;
         color = static_cast<std::uint8_t>(s >> 28);
         steps_left = 10000;
       }
-      pixels[y * 640 + x] = color;
+      pixels[std::lrint(y) * 640 + std::lrint(x)] = color;
       if (++polls >= key_at) break;
     }
     benchmark::DoNotOptimize(pixels.data());
-    benchmark::DoNotOptimize(count);
+    benchmark::DoNotOptimize(pixel_count);
   }
   state.SetItemsProcessed(state.iterations() * kPasses);
 }
 
-BENCHMARK(RealLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(MinimalLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// Repeated, and compared by their medians, since the machines are shared and noisy.
+BENCHMARK(RealLoop)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(MinimalLoop)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's passes per second for the ratio.
+// Keeps each benchmark's median passes per second for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const auto it = run.counters.find("items_per_second");
-      if (it != run.counters.end()) rates[run.benchmark_name()] = it->second.value;
+      if (run.aggregate_name == "median" && it != run.counters.end())
+        rates[run.run_name.function_name] = it->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -115,8 +120,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto real = reporter.rates.find("RealLoop/min_time:2.000/real_time");
-  const auto minimal = reporter.rates.find("MinimalLoop/min_time:2.000/real_time");
+  const auto real = reporter.rates.find("RealLoop");
+  const auto minimal = reporter.rates.find("MinimalLoop");
   if (real != reporter.rates.end() && minimal != reporter.rates.end() && real->second > 0) {
     std::printf(
         "real loop: %.0f passes/s, minimal loop: %.0f passes/s, time ratio real/minimal: %.3f\n",

@@ -10,6 +10,7 @@ namespace morvane {
 Key Keyboard::TakeKey() {
   const Key key = queue_.front();
   queue_.pop_front();
+  has_news_ = !queue_.empty() || end_requested_;
   record_.KeyTaken(polls_);
   return key;
 }
@@ -24,6 +25,7 @@ void Keyboard::Type(Key key) {
   } else if (const auto standard = ReadThroughStandard(key)) {
     queue_.push_back(*standard);
   }
+  has_news_ = !queue_.empty() || end_requested_;
 }
 
 void Keyboard::Attend() {

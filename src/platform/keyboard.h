@@ -30,12 +30,15 @@ class Keyboard {
   bool KeyWaiting() {
     ++polls_;
     if (polls_ >= attention_at_.load(std::memory_order_relaxed)) Attend();
-    return !queue_.empty() || end_requested_;
+    return has_news_;
   }
   // Removes and returns the oldest key; only after KeyWaiting() found one.
   Key TakeKey();
   // Removes every waiting key.
-  void DiscardKeys() { queue_.clear(); }
+  void DiscardKeys() {
+    queue_.clear();
+    has_news_ = end_requested_;
+  }
   // Lets the host block until it may have input (between the polls of a key wait).
   void IdleUntilInput();
 
@@ -52,9 +55,23 @@ class Keyboard {
   // A key typed; through the standard functions it may be changed or never delivered.
   void Type(Key key);
   // The host asks for the run to end at the next poll.
-  void RequestEnd() { end_requested_ = true; }
+  void RequestEnd() {
+    end_requested_ = true;
+    has_news_ = true;
+  }
   // The next poll number at which the host wants Attend.
   void SetAttentionAt(std::uint64_t poll) { attention_at_.store(poll, std::memory_order_relaxed); }
+  // Brings the attention point forward to this poll at the latest; never moves it later,
+  // so that a call for attention from another thread in the meantime is kept.
+  void SetAttentionNoLaterThan(std::uint64_t poll) {
+    std::uint64_t at = attention_at_.load(std::memory_order_relaxed);
+    while (at > poll && !attention_at_.compare_exchange_weak(at, poll, std::memory_order_relaxed)) {
+    }
+  }
+  // Whether the next poll will call Host::Attend (another thread may have called for it).
+  bool attention_due() const {
+    return attention_at_.load(std::memory_order_relaxed) <= polls_ + 1;
+  }
   std::uint64_t polls() const { return polls_; }
   bool queue_empty() const { return queue_.empty(); }
 
@@ -73,6 +90,8 @@ class Keyboard {
   std::deque<Key> queue_;
   std::atomic<bool> break_requested_{false};
   bool end_requested_ = false;
+  // A key is waiting or the run is to end: what a poll answers, kept in one flag.
+  bool has_news_ = false;
   bool enhanced_ = true;
 };
 

@@ -44,7 +44,8 @@ bool WritePng(png_structp png, png_infop info, std::FILE* file, const PixelStore
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, kColours);
   png_write_info(png, info);
-  for (int y = 0; y < PixelStore::kHeight; ++y) png_write_row(png, store.Row(y));
+  for (int y = 0; y < PixelStore::kHeight; ++y)
+    png_write_row(png, reinterpret_cast<png_const_bytep>(store.Row(y)));
   png_write_end(png, nullptr);
   return true;
 }
@@ -170,7 +171,8 @@ bool ReadIndexedPng(const std::filesystem::path& path, PixelStore& store, Palett
   // The pixels go to a store of their own, so that `store` is left alone on failure.
   auto picture = std::make_unique<PixelStore>();
   std::array<png_bytep, PixelStore::kHeight> rows{};
-  for (int y = 0; y < PixelStore::kHeight; ++y) rows[y] = picture->Row(y);
+  for (int y = 0; y < PixelStore::kHeight; ++y)
+    rows[y] = reinterpret_cast<png_bytep>(picture->Row(y));
   auto header = std::make_unique<PngHeader>();
 
   PngErrorSink sink;

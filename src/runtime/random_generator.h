@@ -8,6 +8,36 @@
 
 namespace morvane {
 
+// A fraction drawn by the generator, 0 <= r < 1: exactly numerator / 2^31. It reads as a
+// number wherever one is wanted; kept as its numerator, a whole multiple of it and that
+// multiple's floor are exact integer operations, which is what the walk and the colour
+// draws take from it twice or three times a pass.
+class RandomFraction {
+ public:
+  constexpr explicit RandomFraction(std::uint32_t numerator) : numerator_(numerator) {}
+  constexpr operator double() const { return numerator_ * 0x1p-31; }
+  constexpr std::uint32_t numerator() const { return numerator_; }
+
+ private:
+  std::uint32_t numerator_;
+};
+
+// A whole number times a drawn fraction, exactly: scaled_numerator / 2^31.
+struct ScaledFraction {
+  std::int64_t scaled_numerator;
+  constexpr operator double() const { return static_cast<double>(scaled_numerator) * 0x1p-31; }
+};
+
+constexpr ScaledFraction operator*(int factor, RandomFraction fraction) {
+  return {static_cast<std::int64_t>(factor) * fraction.numerator()};
+}
+
+// The largest whole number not greater than the scaled fraction (the shift of a signed
+// value rounds toward minus infinity).
+constexpr std::int64_t FloorValue(ScaledFraction value) {
+  return value.scaled_numerator >> 31;
+}
+
 // The pseudo-random generator: a 32-bit linear congruential state whose top 31 bits
 // make each fraction.
 class RandomGenerator {
@@ -21,15 +51,15 @@ class RandomGenerator {
   void SeedRandom(long double seed);
 
   // A positive selector draws the next fraction, zero repeats the last one, a negative
-  // one seeds from itself and then draws. The fraction, 0 <= r < 1, is exact in double.
-  double RandomUnit(long double selector) {
+  // one seeds from itself and then draws.
+  RandomFraction RandomUnit(long double selector) {
     if (selector > 0) {
       Advance();
     } else if (selector < 0) {
       SeedRandom(selector);
       Advance();
     }
-    return last_draw_ * 0x1p-31;
+    return RandomFraction(last_draw_);
   }
 
   std::uint32_t state() const { return state_; }

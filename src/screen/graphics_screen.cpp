@@ -32,7 +32,7 @@ void GraphicsScreen::SetGraphicsMode(int mode) {
   }
   if (mode_ != Mode::kGraphics) {
     mode_ = Mode::kGraphics;
-    store_.pixels.fill(0);
+    store_.Fill(0);
     palette_ = DefaultPalette;
     cursor_.Home();
     platform_.host.ShowPicture(store_, palette_);
@@ -61,15 +61,16 @@ void GraphicsScreen::HorizontalRun(long y, long x1, long x2, std::uint8_t color)
   const long left = std::max<long>(std::min(x1, x2), view_port_.left);
   const long right = std::min<long>(std::max(x1, x2), view_port_.right);
   if (left > right) return;
-  std::fill(store_.Row(static_cast<int>(y)) + left, store_.Row(static_cast<int>(y)) + right + 1,
-            color);
+  ColorNumber* row = store_.Row(static_cast<int>(y));
+  std::fill(row + left, row + right + 1, ColorNumber(color));
 }
 
 void GraphicsScreen::VerticalRun(long x, long y1, long y2, std::uint8_t color) {
   if (x < view_port_.left || x > view_port_.right) return;
   const long top = std::max<long>(std::min(y1, y2), view_port_.top);
   const long bottom = std::min<long>(std::max(y1, y2), view_port_.bottom);
-  for (long y = top; y <= bottom; ++y) store_.pixels[y * PixelStore::kWidth + x] = color;
+  for (long y = top; y <= bottom; ++y)
+    store_.pixels[y * PixelStore::kWidth + x] = ColorNumber(color);
 }
 
 void GraphicsScreen::FillBox(float x1, float y1, float x2, float y2, int color) {

@@ -39,12 +39,14 @@ class GraphicsScreen {
   void PlotPixel(float x, float y, int color) {
     const long px = std::lrint(x);  // to nearest, halves to even
     const long py = std::lrint(y);
-    if (!FitsInt16(px) || !FitsInt16(py)) return;
-    last_point_ = {static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)};
-    if (px < view_port_.left || px > view_port_.right || py < view_port_.top ||
-        py > view_port_.bottom)
-      return;
-    store_.pixels[py * PixelStore::kWidth + px] = static_cast<std::uint8_t>(color & 15);
+    // The view port lies within the 16-bit range, so a point inside it always fits.
+    if (px >= view_port_.left && px <= view_port_.right && py >= view_port_.top &&
+        py <= view_port_.bottom) {
+      last_point_ = {static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)};
+      store_.pixels[py * PixelStore::kWidth + px] = ColorNumber(color & 15);
+    } else if (FitsInt16(px) && FitsInt16(py)) {
+      last_point_ = {static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)};
+    }
   }
   // Every pixel of the view port becomes 0; the graphics position and the text cursor
   // are homed.

@@ -2,6 +2,8 @@
 #include "screen/text_console.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "runtime/program_end.h"
@@ -17,10 +19,24 @@ constexpr int kStringTooLong = 15;
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 
+// For each glyph row byte, the 8 pixel bytes in memory order (leftmost first): 0xFF where
+// the bit is set, 0 elsewhere.
+constexpr std::array<std::uint64_t, 256> MakeRowMasks() {
+  std::array<std::uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits)
+    for (int x = 0; x < 8; ++x)
+      if (bits & (0x80 >> x)) {
+        const int byte = std::endian::native == std::endian::little ? x : 7 - x;
+        masks[bits] |= std::uint64_t{0xFF} << (8 * byte);
+      }
+  return masks;
+}
+constexpr std::array<std::uint64_t, 256> kRowMasks = MakeRowMasks();
+
 }  // namespace
 
 TextConsole::TextConsole(Platform& platform, GraphicsScreen& screen, TextCursor& cursor)
-    : platform_(platform), screen_(screen), cursor_(cursor) {
+    : platform_(platform), keyboard_(platform.keyboard), screen_(screen), cursor_(cursor) {
   const EnvFlag key_101 = StartEnvironment::Read(platform.environment).key_101;
   const bool enhanced = key_101 == EnvFlag::kYes ||
                         (key_101 == EnvFlag::kUnset && platform.host.EnhancedKeyboardPresent());
@@ -88,13 +104,16 @@ void TextConsole::HonourBreak() {
 
 void TextConsole::WriteCell(std::uint8_t character) {
   const Glyph& glyph = kGlyphs[character];
-  const std::uint8_t ink = screen_.text_color();
+  // Each glyph row becomes 8 pixels at once: a byte of 0xFF for each set bit, masked
+  // with the text colour in every byte. The colour changes often (every bounce prints
+  // the status line), so the cell is written row by row rather than pixel by pixel.
+  const std::uint64_t ink = screen_.text_color() * 0x0101010101010101ULL;
   const int x0 = (cursor_.cursor_column - 1) * kCellWidth;
   const int y0 = (cursor_.cursor_row - 1) * kCellHeight;
   PixelStore& store = screen_.store();
   for (int row = 0; row < kCellHeight; ++row) {
-    std::uint8_t* pixel = store.Row(y0 + row) + x0;
-    for (int bit = 0; bit < kCellWidth; ++bit) pixel[bit] = (glyph[row] & (0x80 >> bit)) ? ink : 0;
+    const std::uint64_t pixels = kRowMasks[glyph[row]] & ink;
+    std::memcpy(store.Row(y0 + row) + x0, &pixels, sizeof pixels);
   }
 }
 
@@ -115,7 +134,7 @@ void TextConsole::Scroll() {
   std::memmove(store.Row(0), store.Row(kCellHeight),
                row_bytes * (PixelStore::kHeight - kCellHeight));
   std::fill(store.Row(PixelStore::kHeight - kCellHeight), store.Row(0) + store.pixels.size(),
-            std::uint8_t{0});
+            ColorNumber(0));
 }
 
 }  // namespace morvane

@@ -32,7 +32,7 @@ class TextConsole {
   // Takes at most one key, never waiting: the empty text when none is waiting, one byte
   // for an ordinary key, byte 0 and the scan code for an extended key.
   Text PollKey() {
-    if (!platform_.keyboard.KeyWaiting()) return Text();
+    if (!keyboard_.KeyWaiting()) return Text();
     return TakeWaitingKey();
   }
 
@@ -51,6 +51,7 @@ class TextConsole {
   void Scroll();
 
   Platform& platform_;
+  Keyboard& keyboard_;  // the platform's, kept at hand for the poll
   GraphicsScreen& screen_;
   TextCursor& cursor_;
 };

@@ -33,7 +33,7 @@ std::uint8_t Pattern(int x, int y) {
 std::unique_ptr<PixelStore> PatternStore() {
   auto store = std::make_unique<PixelStore>();
   for (int y = 0; y < PixelStore::kHeight; ++y) {
-    for (int x = 0; x < PixelStore::kWidth; ++x) store->Row(y)[x] = Pattern(x, y);
+    for (int x = 0; x < PixelStore::kWidth; ++x) store->Set(x, y, Pattern(x, y));
   }
   return store;
 }
@@ -154,7 +154,7 @@ TEST(PngFileTest, WritesAnIndexedPictureAndReadsItBack) {
   EXPECT_EQ(wrong, 0);
 
   auto read = std::make_unique<PixelStore>();
-  read->pixels.fill(9);
+  read->Fill(9);
   Palette read_palette{};
   read_palette.fill(Rgb{1, 2, 3});
   ASSERT_TRUE(ReadIndexedPng(path, *read, read_palette, error)) << error;
@@ -205,7 +205,7 @@ TEST(PngFileTest, RefusesFilesThatAreNotSuchAPicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     auto store = std::make_unique<PixelStore>();
-    store->pixels.fill(3);
+    store->Fill(3);
     Palette palette;
     palette.fill(Rgb{1, 2, 3});
     std::string error;
@@ -225,7 +225,7 @@ TEST(PngFileTest, WriteFailsCleanly) {
   // Colour numbers beyond the 16 would make a picture that does not fit its palette.
   const fs::path beyond = OutputDir() / "beyond.png";
   auto store = PatternStore();
-  store->Row(7)[5] = 16;
+  store->Set(5, 7, 16);
   error.clear();
   EXPECT_FALSE(WriteIndexedPng(beyond, *store, TestPalette(), error));
   EXPECT_NE(error.find("(5, 7)"), std::string::npos) << error;

@@ -56,14 +56,13 @@ void Print(PixelStore& store, int row, int column, const std::string& text, int 
     const int x0 = (column - 1 + static_cast<int>(i)) * 8;
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 8; ++x)
-        store.pixels[(16 * (row - 1) + y) * 640 + x0 + x] =
-            (glyph[y] & (0x80 >> x)) ? static_cast<std::uint8_t>(ink) : 0;
+        store.Set(x0 + x, 16 * (row - 1) + y, (glyph[y] & (0x80 >> x)) ? ink : 0);
   }
 }
 
 void Fill(PixelStore& store, int x1, int y1, int x2, int y2, int color) {
   for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) store.pixels[y * 640 + x] = static_cast<std::uint8_t>(color);
+    for (int x = x1; x <= x2; ++x) store.Set(x, y, color);
 }
 
 // Compares two pictures; on a difference the actual one is left beside the expected one.
@@ -140,7 +139,7 @@ TEST_F(EndToEndTest, TitleDoodleAndReportAtNoon) {
       const std::uint8_t pixel = report.At(x, y);
       ASSERT_TRUE(pixel == 0 || pixel == 1) << x << "," << y;
       walked += pixel == 1;
-      masked.pixels[y * 640 + x] = 0;
+      masked.Set(x, y, 0);
     }
   EXPECT_GT(walked, 0);
   EXPECT_LE(walked, 1000);

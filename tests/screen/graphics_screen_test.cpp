@@ -70,7 +70,7 @@ TEST_F(GraphicsScreenTest, PlotPixelRoundsHalvesToEvenAndClips) {
       {-1, 0, -1, -1},    {0, 480, -1, -1}, {1e9f, 5, -1, -1},
   };
   for (const auto& c : cases) {
-    rig.store.pixels.fill(0);
+    rig.store.Fill(0);
     screen().PlotPixel(c.x, c.y, 9);
     if (c.px < 0) {
       EXPECT_EQ(Total(9), 0) << c.x << "," << c.y;
@@ -96,12 +96,12 @@ TEST_F(GraphicsScreenTest, BoxesClipToTheViewPort) {
   screen().FillBox(600, 100, 700, 200, 4);
   EXPECT_EQ(Total(4), 40 * 101);
   EXPECT_EQ(CountColor(store(), 600, 100, 639, 200, 4), 40 * 101);
-  rig.store.pixels.fill(0);
+  rig.store.Fill(0);
   screen().DrawBox(600, 100, 700, 200, 4);
   // Rows 100 and 200 from 600 to 639, column 600 between them, no right edge.
   EXPECT_EQ(Total(4), 40 + 40 + 99);
   EXPECT_EQ(CountColor(store(), 600, 100, 600, 200, 4), 101);
-  rig.store.pixels.fill(0);
+  rig.store.Fill(0);
   screen().FillBox(-5, 10, 20, 20, 4);
   EXPECT_EQ(Total(4), 0) << "a box whose left edge lies left of the view port draws nothing";
 }
@@ -142,7 +142,7 @@ TEST(GraphicsScreenDisplayTest, ADisplayThatCannotShowTheModeStopsWithError5) {
   Keyboard keyboard(blind, rig.record);
   Platform platform{rig.store,       blind,       keyboard,  rig.clock,
                     rig.environment, rig.process, rig.record};
-  rig.store.pixels.fill(6);
+  rig.store.Fill(6);
   GraphicsScreen screen(platform, rig.cursor);
   EXPECT_EQ(rig.ExitStatusOf([&] { screen.SetGraphicsMode(12); }), 1);
   EXPECT_EQ(rig.process.errors, "morvane: no display server is reachable\n\nError 5");

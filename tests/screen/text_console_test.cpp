@@ -27,7 +27,7 @@ class TextConsoleTest : public ::testing::Test {
   // Marks every pixel of a text row with a colour, so that a scroll can be traced.
   void PaintRow(int row, int color) {
     for (int y = Top(row); y < Top(row) + 16; ++y)
-      std::fill(rig.store.Row(y), rig.store.Row(y) + 640, static_cast<std::uint8_t>(color));
+      std::fill(rig.store.Row(y), rig.store.Row(y) + 640, ColorNumber(color));
   }
   int RowColor(int row) { return rig.store.At(3, Top(row) + 15); }  // bottom glyph row is blank
   void ExpectCursor(int row, int column, bool pending = false) {
