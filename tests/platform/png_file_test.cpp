@@ -83,24 +83,24 @@ struct TestPng {
   png_byte fill = 0;
 };
 
-bool EncodeTestPng(png_structp png, png_infop info, std::FILE* file, const TestPng& spec,
+bool EncodeTestPng(png_structp png, png_infop info, std::FILE* file, const TestPng& shape,
                    const png_color* colours, png_bytep row) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
   png_set_check_for_invalid_index(png, 0);  // so that a pixel can lie beyond the palette
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bit_depth, spec.colour_type,
+  png_set_IHDR(png, info, shape.width, shape.height, shape.bit_depth, shape.colour_type,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (spec.colour_type == PNG_COLOR_TYPE_PALETTE) {
-    png_set_PLTE(png, info, colours, spec.palette_size);
+  if (shape.colour_type == PNG_COLOR_TYPE_PALETTE) {
+    png_set_PLTE(png, info, colours, shape.palette_size);
   }
   png_write_info(png, info);
-  for (png_uint_32 y = 0; y < spec.height; ++y) png_write_row(png, row);
+  for (png_uint_32 y = 0; y < shape.height; ++y) png_write_row(png, row);
   png_write_end(png, nullptr);
   return true;
 }
 
-bool WriteTestPng(const fs::path& path, const TestPng& spec) {
-  std::vector<png_byte> row(spec.width * 8, spec.fill);
+bool WriteTestPng(const fs::path& path, const TestPng& shape) {
+  std::vector<png_byte> row(shape.width * 8, shape.fill);
   std::array<png_color, 256> colours{};
   for (int i = 0; i < 256; ++i) {
     colours[i] = png_color{static_cast<png_byte>(i), static_cast<png_byte>(255 - i), 7};
@@ -109,7 +109,7 @@ bool WriteTestPng(const fs::path& path, const TestPng& spec) {
   if (file == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
-  const bool written = EncodeTestPng(png, info, file, spec, colours.data(), row.data());
+  const bool written = EncodeTestPng(png, info, file, shape, colours.data(), row.data());
   png_destroy_write_struct(&png, &info);
   std::fclose(file);
   return written;
