@@ -10,6 +10,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host_options.h"
 #include "platform/no_display_host.h"
+#include "platform/paced_host.h"
 #include "platform/platform.h"
 #include "program/main_flow.h"
 #include "screen/default_palette.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   int status;
   {
     std::unique_ptr<Host> host = MakeHost(options, process);
+    if (options.speed) host = std::make_unique<PacedHost>(std::move(host), *options.speed);
     Keyboard keyboard(*host, record);
     Platform platform{store, *host, keyboard, clock, environment, process, record};
     status = RunMorvane(platform);

@@ -7,6 +7,8 @@
 #include <set>
 #include <system_error>
 
+#include "platform/quoted.h"
+
 namespace morvane {
 
 namespace {
@@ -58,7 +60,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
     const bool is_flag = name == "--headless" || name == "--stats" || name == "--fullscreen" ||
                          name == "--help" || name == "--version";
     if (!takes_value && !is_flag) {
-      error = "unknown option '" + args[i] + "' (see --help)";
+      error = "unknown option " + Quoted(args[i]) + " (see --help)";
       return false;
     }
     if (!seen.insert(name).second) {
@@ -89,7 +91,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
     } else if (name == "--clock") {
       options.clock_ms_of_day = ParseClockTime(*value);
       if (!options.clock_ms_of_day) {
-        error = "--clock '" + *value + "' is not a time of day HH:MM:SS or HH:MM:SS.hh";
+        error = "--clock " + Quoted(*value) + " is not a time of day HH:MM:SS or HH:MM:SS.hh";
         return false;
       }
     } else if (name == "--keys") {
@@ -109,14 +111,14 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
     } else if (name == "--scale") {
       int scale = 0;
       if (!ParseCount(*value, 64, scale)) {
-        error = "--scale '" + *value + "' is not a whole number from 1 to 64";
+        error = "--scale " + Quoted(*value) + " is not a whole number from 1 to 64";
         return false;
       }
       options.scale = scale;
     } else if (name == "--speed") {
       std::uint64_t speed = 0;
       if (!ParseCount<std::uint64_t>(*value, 1'000'000'000'000ULL, speed)) {
-        error = "--speed '" + *value + "' is not a whole number of passes per second from 1";
+        error = "--speed " + Quoted(*value) + " is not a whole number of passes per second from 1";
         return false;
       }
       options.speed = speed;
@@ -135,15 +137,30 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
 }
 
 bool PrepareSnapshotDir(const std::filesystem::path& dir, std::string& error) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir, ec)) {
-    error = "--snapshot folder '" + dir.string() +
-            "' cannot be made: " + (ec ? ec.message() : std::string("not a folder"));
+  // The folders on the way that do not exist yet, deepest first: when the folder cannot be
+  // made or written, those made here are taken away again, so that nothing is left behind.
+  std::vector<fs::path> missing;
+  for (fs::path at = dir; !at.empty() && !fs::exists(fs::symlink_status(at, ec));
+       at = at.parent_path()) {
+    missing.push_back(at);
+    if (at == at.parent_path()) break;
+  }
+  const auto take_back = [&missing] {
+    std::error_code ignored;
+    for (const fs::path& made : missing) fs::remove(made, ignored);
+  };
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir, ec)) {
+    error = "--snapshot folder " + Quoted(dir.string()) +
+            " cannot be made: " + (ec ? ec.message() : std::string("not a folder"));
+    take_back();
     return false;
   }
   if (access(dir.c_str(), W_OK | X_OK) != 0) {
-    error = "--snapshot folder '" + dir.string() + "' cannot be written";
+    error = "--snapshot folder " + Quoted(dir.string()) + " cannot be written";
+    take_back();
     return false;
   }
   return true;
@@ -158,8 +175,10 @@ std::string UsageText() {
          "  --headless           run without a window (the picture is kept in memory)\n"
          "  --keys SCRIPT        (headless) type keys from a script, e.g. space,+1000,space,space\n"
          "                       items: key names (a-z 0-9 space enter esc tab backspace f1-f12\n"
-         "                       up down left right home end pgup pgdn ins del, with shift+,\n"
-         "                       ctrl+ or alt+), ctrl+break, and +N to let N polls pass\n"
+         "                       up down left right home end pgup pgdn ins del minus equals\n"
+         "                       lbracket rbracket semicolon quote backquote backslash comma\n"
+         "                       period slash, with shift+, ctrl+ or alt+), ctrl+break, and\n"
+         "                       +N to let N polls pass\n"
          "  --clock HH:MM:SS[.hh] freeze the local time of day at that time\n"
          "  --snapshot DIR       write wait-1.png, wait-2.png and exit.png into DIR\n"
          "  --stats              print the doodling loop's passes and speed at the end\n"

@@ -69,9 +69,7 @@ class Keyboard {
     }
   }
   // Whether the next poll will call Host::Attend (another thread may have called for it).
-  bool attention_due() const {
-    return attention_at_.load(std::memory_order_relaxed) <= polls_ + 1;
-  }
+  bool attention_due() const { return attention_at_.load(std::memory_order_relaxed) <= polls_ + 1; }
   std::uint64_t polls() const { return polls_; }
   bool queue_empty() const { return queue_.empty(); }
 

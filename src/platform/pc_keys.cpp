@@ -34,12 +34,25 @@ struct NamedKey {
   Forms forms;
 };
 
-constexpr std::array<NamedKey, 5> kNamedKeys = {{
+constexpr std::array<NamedKey, 16> kNamedKeys = {{
     {"space", {K(0x20, 0x39), K(0x20, 0x39), K(0x20, 0x39), K(0x20, 0x39)}},
     {"enter", {K(0x0D, 0x1C), K(0x0D, 0x1C), K(0x0A, 0x1C), K(0x00, 0x1C)}},
     {"esc", {K(0x1B, 0x01), K(0x1B, 0x01), K(0x1B, 0x01), K(0x00, 0x01)}},
     {"tab", {K(0x09, 0x0F), K(0x00, 0x0F), K(0x00, 0x94), K(0x00, 0xA5)}},
     {"backspace", {K(0x08, 0x0E), K(0x08, 0x0E), K(0x7F, 0x0E), K(0x00, 0x0E)}},
+    // The punctuation keys of the US layout. Ctrl gives a control character (less 40 hex)
+    // only for the keys that have a character from 40 to 5F hex, plain or shifted.
+    {"minus", {K('-', 0x0C), K('_', 0x0C), K(0x1F, 0x0C), K(0x00, 0x82)}},
+    {"equals", {K('=', 0x0D), K('+', 0x0D), std::nullopt, K(0x00, 0x83)}},
+    {"lbracket", {K('[', 0x1A), K('{', 0x1A), K(0x1B, 0x1A), K(0x00, 0x1A)}},
+    {"rbracket", {K(']', 0x1B), K('}', 0x1B), K(0x1D, 0x1B), K(0x00, 0x1B)}},
+    {"semicolon", {K(';', 0x27), K(':', 0x27), std::nullopt, K(0x00, 0x27)}},
+    {"quote", {K('\'', 0x28), K('"', 0x28), std::nullopt, K(0x00, 0x28)}},
+    {"backquote", {K('`', 0x29), K('~', 0x29), std::nullopt, K(0x00, 0x29)}},
+    {"backslash", {K('\\', 0x2B), K('|', 0x2B), K(0x1C, 0x2B), K(0x00, 0x2B)}},
+    {"comma", {K(',', 0x33), K('<', 0x33), std::nullopt, K(0x00, 0x33)}},
+    {"period", {K('.', 0x34), K('>', 0x34), std::nullopt, K(0x00, 0x34)}},
+    {"slash", {K('/', 0x35), K('?', 0x35), std::nullopt, K(0x00, 0x35)}},
 }};
 
 // The separate cursor block: shift gives the plain key, ctrl and alt their own scan codes.
@@ -146,6 +159,66 @@ std::optional<Key> KeyForName(std::string_view name) {
     if (name.starts_with(prefix)) return KeyFor(name.substr(prefix.size()), modifier);
   }
   return KeyFor(name, KeyModifier::kNone);
+}
+
+namespace {
+
+// A numeric pad key with a digit (or the point) on it: its character with Num Lock, the
+// scan code of both its forms, and the scan code of its ctrl form.
+struct PadDigitKey {
+  char character;
+  std::uint8_t scan;
+  std::uint8_t ctrl_scan;
+};
+
+// Indexed by PadKey, k0 to kPoint.
+constexpr std::array<PadDigitKey, 11> kPadDigitKeys = {{
+    {'0', 0x52, 0x92},
+    {'1', 0x4F, 0x75},
+    {'2', 0x50, 0x91},
+    {'3', 0x51, 0x76},
+    {'4', 0x4B, 0x73},
+    {'5', 0x4C, 0x8F},
+    {'6', 0x4D, 0x74},
+    {'7', 0x47, 0x77},
+    {'8', 0x48, 0x8D},
+    {'9', 0x49, 0x84},
+    {'.', 0x53, 0x93},
+}};
+
+// Indexed by PadKey from kSlash on: the four forms, which Num Lock leaves alone.
+constexpr std::array<Forms, 5> kPadOperatorKeys = {{
+    {K('/', kKeypadScan), K('/', kKeypadScan), K(0x00, 0x95), K(0x00, 0xA4)},
+    {K('*', 0x37), K('*', 0x37), K(0x00, 0x96), K(0x00, 0x37)},
+    {K('-', 0x4A), K('-', 0x4A), K(0x00, 0x8E), K(0x00, 0x4A)},
+    {K('+', 0x4E), K('+', 0x4E), K(0x00, 0x90), K(0x00, 0x4E)},
+    {K(0x0D, kKeypadScan), K(0x0D, kKeypadScan), K(0x0A, kKeypadScan), K(0x00, 0xA6)},
+}};
+
+}  // namespace
+
+std::optional<Key> PadKeyFor(PadKey pad, KeyModifier modifier, bool num_lock) {
+  const auto index = static_cast<std::size_t>(pad);
+  if (index >= kPadDigitKeys.size()) {
+    return kPadOperatorKeys[index - kPadDigitKeys.size()][static_cast<std::size_t>(modifier)];
+  }
+  const PadDigitKey& key = kPadDigitKeys[index];
+  switch (modifier) {
+    case KeyModifier::kAlt:
+      // Alt with a digit types a character by its number (AltNumberEntry); with the
+      // point it is nothing.
+      return std::nullopt;
+    case KeyModifier::kCtrl:
+      return K(0x00, key.ctrl_scan);
+    case KeyModifier::kShift:
+      // Shift turns the pad the other way from Num Lock.
+      num_lock = !num_lock;
+      break;
+    case KeyModifier::kNone:
+      break;
+  }
+  if (num_lock) return K(static_cast<std::uint8_t>(key.character), key.scan);
+  return K(0x00, key.scan);
 }
 
 // In order:

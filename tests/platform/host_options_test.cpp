@@ -63,6 +63,10 @@ TEST(HostOptionsTest, RejectsBadInputWithOneLineNamingIt) {
       {{"--headless", "--scale", "2"}, "--scale"},
       {{"--stats=yes"}, "--stats"},
       {{"--snapshot", ""}, "--snapshot"},
+      // What was typed is quoted with its control characters spelled out.
+      {{"--frob\nnicate"}, "'--frob\\x0Anicate'"},
+      {{"--clock", "12:00:00\r"}, "'12:00:00\\x0D'"},
+      {{"--headless", "--keys", "space,\x1b[2J"}, "'\\x1B[2J'"},
   };
   for (const auto& c : cases) {
     HostOptions options;

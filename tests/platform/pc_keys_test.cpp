@@ -105,6 +105,24 @@ TEST(PcKeysTest, NamesThroughBothReadFunctions) {
       {"alt+home", Key{0x00, 0x97}, kNoKey},
       {"alt+right", Key{0x00, 0x9D}, kNoKey},
       {"alt+del", Key{0x00, 0xA3}, kNoKey},
+      // Punctuation: ctrl gives a control character only below 60 hex; alt with most of
+      // them only on the enhanced keyboard.
+      {"minus", Key{0x2D, 0x0C}, Key{0x2D, 0x0C}},
+      {"shift+minus", Key{0x5F, 0x0C}, Key{0x5F, 0x0C}},
+      {"ctrl+minus", Key{0x1F, 0x0C}, Key{0x1F, 0x0C}},
+      {"alt+minus", Key{0x00, 0x82}, Key{0x00, 0x82}},
+      {"shift+equals", Key{0x2B, 0x0D}, Key{0x2B, 0x0D}},
+      {"ctrl+equals", kNoKey, kNoKey},
+      {"alt+equals", Key{0x00, 0x83}, Key{0x00, 0x83}},
+      {"ctrl+lbracket", Key{0x1B, 0x1A}, Key{0x1B, 0x1A}},
+      {"alt+rbracket", Key{0x00, 0x1B}, kNoKey},
+      {"shift+semicolon", Key{0x3A, 0x27}, Key{0x3A, 0x27}},
+      {"quote", Key{0x27, 0x28}, Key{0x27, 0x28}},
+      {"backquote", Key{0x60, 0x29}, Key{0x60, 0x29}},
+      {"ctrl+backslash", Key{0x1C, 0x2B}, Key{0x1C, 0x2B}},
+      {"shift+comma", Key{0x3C, 0x33}, Key{0x3C, 0x33}},
+      {"alt+period", Key{0x00, 0x34}, kNoKey},
+      {"ctrl+slash", kNoKey, kNoKey},
       // Not names of keys.
       {"", kNoKey, kNoKey},
       {"f0", kNoKey, kNoKey},
@@ -137,8 +155,11 @@ std::vector<std::string> AllBaseNames() {
   for (char c = 'a'; c <= 'z'; ++c) names.emplace_back(1, c);
   for (char c = '0'; c <= '9'; ++c) names.emplace_back(1, c);
   for (int n = 1; n <= 12; ++n) names.push_back("f" + std::to_string(n));
-  for (const char* name : {"space", "enter", "esc", "tab", "backspace", "up", "down", "left",
-                           "right", "home", "end", "pgup", "pgdn", "ins", "del"}) {
+  for (const char* name :
+       {"space",     "enter",     "esc",    "tab",      "backspace", "up",        "down",
+        "left",      "right",     "home",   "end",      "pgup",      "pgdn",      "ins",
+        "del",       "minus",     "equals", "lbracket", "rbracket",  "semicolon", "quote",
+        "backquote", "backslash", "comma",  "period",   "slash"}) {
     names.emplace_back(name);
   }
   return names;
@@ -162,8 +183,12 @@ TEST(PcKeysTest, EveryNameWithEveryModifier) {
       const std::string name = m.prefix + base;
       const std::optional<Key> key = KeyFor(base, m.modifier);
       EXPECT_EQ(Show(key), Show(KeyForName(name))) << name;
-      const bool ignored = m.modifier == KeyModifier::kCtrl && base.size() == 1 && base[0] >= '0' &&
-                           base[0] <= '9' && base != "2" && base != "6";
+      const bool ctrl_digit =
+          base.size() == 1 && base[0] >= '0' && base[0] <= '9' && base != "2" && base != "6";
+      const bool ctrl_punctuation = base == "equals" || base == "semicolon" || base == "quote" ||
+                                    base == "backquote" || base == "comma" || base == "period" ||
+                                    base == "slash";
+      const bool ignored = m.modifier == KeyModifier::kCtrl && (ctrl_digit || ctrl_punctuation);
       EXPECT_EQ(key.has_value(), !ignored) << name;
       if (!key) continue;
       const auto [it, added] = name_of_key.emplace(Show(key), name);
@@ -215,6 +240,36 @@ TEST(PcKeysTest, StandardReadOfOtherKeys) {
     EXPECT_EQ(Show(ReadThroughStandard(alt)), "no key") << Show(alt);
     const Key plain{0x2E, scan};
     EXPECT_EQ(Show(ReadThroughStandard(plain)), Show(plain));
+  }
+}
+
+// Through the standard functions the separate cursor block reads as the pad's cursor keys,
+// alone and with ctrl; with Num Lock (or shift) the pad's keys are its digits instead.
+TEST(PcKeysTest, PadCursorKeysAreTheCursorBlockWithoutE0) {
+  const std::pair<PadKey, const char*> pad_keys[] = {
+      {PadKey::k7, "home"},  {PadKey::k8, "up"},     {PadKey::k9, "pgup"}, {PadKey::k4, "left"},
+      {PadKey::k6, "right"}, {PadKey::k1, "end"},    {PadKey::k2, "down"}, {PadKey::k3, "pgdn"},
+      {PadKey::k0, "ins"},   {PadKey::kPoint, "del"}};
+  for (const auto& [pad, name] : pad_keys) {
+    for (const KeyModifier modifier : {KeyModifier::kNone, KeyModifier::kCtrl}) {
+      const std::optional<Key> block = KeyFor(name, modifier);
+      ASSERT_TRUE(block) << name;
+      const std::optional<Key> expected = Key{0x00, block->scan_code};
+      EXPECT_EQ(Show(PadKeyFor(pad, modifier, false)), Show(expected)) << name;
+      EXPECT_EQ(Show(ReadThroughStandard(*PadKeyFor(pad, modifier, false))),
+                Show(ReadThroughStandard(*block)))
+          << name;
+    }
+    const std::optional<Key> digit = PadKeyFor(pad, KeyModifier::kNone, true);
+    ASSERT_TRUE(digit) << name;
+    EXPECT_EQ(digit->scan_code, KeyFor(name, KeyModifier::kNone)->scan_code) << name;
+    EXPECT_TRUE(digit->char_code == '.' || (digit->char_code >= '0' && digit->char_code <= '9'))
+        << name;
+    EXPECT_EQ(Show(PadKeyFor(pad, KeyModifier::kShift, false)), Show(digit)) << name;
+    EXPECT_EQ(Show(PadKeyFor(pad, KeyModifier::kShift, true)),
+              Show(PadKeyFor(pad, KeyModifier::kNone, false)))
+        << name;
+    EXPECT_EQ(Show(PadKeyFor(pad, KeyModifier::kAlt, true)), "no key") << name;
   }
 }
 

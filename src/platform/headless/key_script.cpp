@@ -4,16 +4,17 @@
 #include <charconv>
 
 #include "platform/pc_keys.h"
+#include "platform/quoted.h"
 
 namespace morvane {
 
 namespace {
 
-// "'ITEM' in key script WHAT": built by appending, which also keeps GCC 12's -Wrestrict
-// from a false alarm on chained string additions.
+// "'ITEM' in key script WHAT", the item quoted for a message of one line: built by
+// appending, which also keeps GCC 12's -Wrestrict from a false alarm on chained additions.
 std::string ItemError(std::string_view item, const char* what) {
-  std::string error = "'";
-  error.append(item).append("' in key script ").append(what);
+  std::string error = Quoted(item);
+  error.append(" in key script ").append(what);
   return error;
 }
 
@@ -38,12 +39,13 @@ bool KeyScript::Parse(std::string_view script, KeyScript& parsed, std::string& e
       const std::string_view digits = item.substr(1);
       std::uint64_t count = 0;
       const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-      if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
-          digits[0] == '+' || digits[0] == '-') {
+      const bool too_large = ec == std::errc::result_out_of_range;
+      if (digits.empty() || (ec != std::errc() && !too_large) ||
+          end != digits.data() + digits.size() || digits[0] == '+' || digits[0] == '-') {
         error = ItemError(item, "is not + and a whole number");
         return false;
       }
-      if (count > kMostPolls || release_at + count > kMostPolls) {
+      if (too_large || count > kMostPolls || release_at + count > kMostPolls) {
         error = ItemError(item, "is too large");
         return false;
       }

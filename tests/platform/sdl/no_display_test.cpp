@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The window host where no window can be shown, and with a driver the user asked for.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "child_process.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ChildProcess;
+
+fs::path Work(const std::string& name) {
+  const fs::path work = fs::path(MORVANE_TEST_OUTPUT) / "no-display" / name;
+  fs::remove_all(work);
+  fs::create_directories(work);
+  return work;
+}
+
+TEST(NoDisplayTest, WithoutADisplayServerTheRunStopsWithOneLineAndError5) {
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    std::string errors;
+  } cases[] = {
+      {"unset",
+       {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
+       "morvane: no display server is reachable (DISPLAY is not set)\n\nError 5"},
+      {"unreachable",
+       {{"DISPLAY", ":999"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
+       "morvane: no display server is reachable at DISPLAY=:999\n\nError 5"},
+  };
+  for (const auto& c : cases) {
+    const fs::path work = Work(c.name);
+    ChildProcess program({MORVANE_BINARY, "--snapshot", (work / "snap").string()}, c.environment,
+                         work, work / "stderr.txt");
+    const std::optional<int> status = program.WaitForExit(20s);
+    ASSERT_TRUE(status) << c.name << ": still running";
+    EXPECT_EQ(*status, 1) << c.name;
+    EXPECT_EQ(testing::ReadFile(work / "stderr.txt"), c.errors) << c.name;
+    EXPECT_FALSE(fs::exists(work / "snap" / "wait-1.png")) << c.name << ": nothing was shown";
+  }
+}
+
+// SDL's dummy driver shows nothing, but a user who asks for it gets it: the run goes on to
+// the title, and an end signal ends it.
+TEST(NoDisplayTest, ADriverAskedForIsTakenAndASignalEndsTheRun) {
+  const fs::path work = Work("dummy");
+  ChildProcess program({MORVANE_BINARY, "--snapshot", (work / "snap").string()},
+                       {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "dummy"}},
+                       work, work / "stderr.txt");
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (!fs::exists(work / "snap" / "wait-1.png") && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(fs::exists(work / "snap" / "wait-1.png")) << testing::ReadFile(work / "stderr.txt");
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(program.Running()) << "waits at the title";
+  ASSERT_EQ(kill(program.pid(), SIGTERM), 0);
+  const std::optional<int> status = program.WaitForExit(10s);
+  ASSERT_TRUE(status) << "still running";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(testing::ReadFile(work / "stderr.txt"), "");
+  EXPECT_TRUE(fs::exists(work / "snap" / "exit.png"));
+}
+
+}  // namespace
+}  // namespace morvane
