@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace morvane::testing {
+
+// Whether this build has AddressSanitizer in it (and UndefinedBehaviorSanitizer with it):
+// every program then runs several times slower and holds far more memory.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
+// A program run to its end by a test.
+struct ProgramRun {
+  int status = -1;  // the exit status; 128 + N when killed by signal N; -1 when not started
+  bool timed_out = false;
+  std::string out;  // all it wrote to standard output
+  std::string err;  // all it wrote to standard error
+  long peak_rss_kib = 0;
+};
+
+// A change to the environment the program gets: the variable set to the value (which may
+// be empty), or removed when there is no value. Of two changes to one variable, the later
+// one counts.
+using EnvChange = std::pair<std::string, std::optional<std::string>>;
+
+// Runs argv[0] (a path) with the arguments, in `folder`, with standard input /dev/null, the
+// test's own environment with these changes, and both outputs kept. Killed when still
+// running after `limit`. Each argument and value is passed byte for byte.
+ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& folder,
+                      const std::vector<EnvChange>& env = {},
+                      std::chrono::seconds limit = std::chrono::seconds(300));
+
+// The five variables the program reads at start, all removed: a run that should not depend
+// on the machine's environment starts from these.
+std::vector<EnvChange> WithoutStartVariables();
+
+// The folder's entries, sorted, with their kinds ("d name" or "f name"), all levels down.
+std::vector<std::string> ListFolder(const std::filesystem::path& folder);
+
+}  // namespace morvane::testing
