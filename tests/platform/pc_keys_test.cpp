@@ -12,17 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "support/key_text.h"
+
 namespace morvane {
 namespace {
 
-std::string Show(std::optional<Key> key) {
-  if (!key) return "no key";
-  char text[8];
-  std::snprintf(text, sizeof text, "%02X/%02X", key->char_code, key->scan_code);
-  return text;
-}
-
-constexpr std::optional<Key> kNoKey = std::nullopt;
+using testing::kNoKey;
+using testing::Show;
 
 // What each read function gives for a name.
 struct NameCase {

@@ -8,18 +8,13 @@
 #include <string>
 
 #include "platform/pc_keys.h"
+#include "support/key_text.h"
 
 namespace morvane {
 namespace {
 
-std::string Show(std::optional<Key> key) {
-  if (!key) return "no key";
-  char text[8];
-  std::snprintf(text, sizeof text, "%02X/%02X", key->char_code, key->scan_code);
-  return text;
-}
-
-constexpr std::optional<Key> kNoKey = std::nullopt;
+using testing::kNoKey;
+using testing::Show;
 constexpr std::uint16_t kNone = KMOD_NONE;
 constexpr std::uint16_t kShift = KMOD_LSHIFT;
 constexpr std::uint16_t kCtrl = KMOD_LCTRL;
