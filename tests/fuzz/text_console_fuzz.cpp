@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "screen/default_palette.h"
@@ -80,12 +81,7 @@ struct Rig {
 
   template <typename Body>
   int ExitStatusOf(Body&& body) {
-    try {
-      body();
-    } catch (const ExitRequest& exit) {
-      return exit.status;
-    }
-    return -1;
+    return testing::ExitStatusOf(std::forward<Body>(body));
   }
 };
 

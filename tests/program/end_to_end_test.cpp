@@ -1,43 +1,28 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the program itself on the headless host and checks its pictures pixel by pixel.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "platform/png_file.h"
 #include "runtime/format_count.h"
 #include "screen/default_palette.h"
 #include "screen/glyphs.h"
+#include "support/program_run.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string errors;
-};
-
-// Runs morvane with these arguments; standard error is kept.
-RunResult RunMorvane(const std::string& args, const fs::path& work) {
-  fs::create_directories(work);
-  const fs::path err = work / "stderr.txt";
-  const std::string command =
-      std::string(MORVANE_BINARY) + " " + args + " 2>" + err.string() + " >/dev/null";
-  const int raw = std::system(command.c_str());
-  RunResult result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  if (FILE* f = std::fopen(err.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) result.errors.append(buffer, n);
-    std::fclose(f);
-  }
-  return result;
+// Runs morvane with these arguments (split at blanks) in `work`.
+testing::ProgramRun RunMorvane(const std::string& args, const fs::path& work) {
+  std::vector<std::string> argv{MORVANE_BINARY};
+  std::istringstream words(args);
+  for (std::string word; words >> word;) argv.push_back(word);
+  return testing::RunProgram(argv, work, testing::WithoutStartVariables());
 }
 
 PixelStore Load(const fs::path& path) {
@@ -104,20 +89,16 @@ PixelStore ExpectedTitle() {
 
 class EndToEndTest : public ::testing::Test {
  protected:
-  fs::path Work(const std::string& name) {
-    const fs::path dir = fs::path(MORVANE_TEST_OUTPUT) / "end_to_end" / name;
-    fs::remove_all(dir);
-    return dir;
-  }
+  fs::path Work(const std::string& name) { return testing::FreshFolder("end_to_end", name); }
 };
 
 TEST_F(EndToEndTest, TitleDoodleAndReportAtNoon) {
   const fs::path work = Work("noon");
-  const RunResult run = RunMorvane(
+  const testing::ProgramRun run = RunMorvane(
       "--headless --clock 12:00:00 --keys space,+1000,space,space --snapshot " + work.string(),
       work);
-  ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.errors, "");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
 
   EXPECT_TRUE(SamePicture(Load(work / "wait-1.png"), ExpectedTitle(), work, "title"));
 
@@ -165,11 +146,11 @@ TEST_F(EndToEndTest, TheSameClockGivesTheSamePicture) {
 
 TEST_F(EndToEndTest, ASecondKeyAtTheTitleEndsTheDoodlingAfterOnePass) {
   const fs::path work = Work("typed-ahead");
-  const RunResult run = RunMorvane(
+  const testing::ProgramRun run = RunMorvane(
       "--headless --clock 12:00:00 --keys space,space,+5,x --stats --snapshot " + work.string(),
       work);
-  ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.errors.rfind("passes: 1  seconds: ", 0), 0u) << run.errors;
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.rfind("passes: 1  seconds: ", 0), 0u) << run.err;
   PixelStore expected;
   Print(expected, 29, 4, FormatCount(1), 15);
   const PixelStore report = Load(work / "wait-2.png");
@@ -180,11 +161,11 @@ TEST_F(EndToEndTest, ASecondKeyAtTheTitleEndsTheDoodlingAfterOnePass) {
 TEST_F(EndToEndTest, ABreakRequestEndsTheRunQuietly) {
   const fs::path work = Work("break");
   // Break during the doodling: the next colour pick ends the run before it prints.
-  const RunResult run = RunMorvane(
+  const testing::ProgramRun run = RunMorvane(
       "--headless --clock 12:00:00 --keys space,+10,ctrl+break,+100000 --snapshot " + work.string(),
       work);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.err, "");
   EXPECT_TRUE(fs::exists(work / "wait-1.png"));
   EXPECT_FALSE(fs::exists(work / "wait-2.png")) << "the report is never shown";
   EXPECT_TRUE(fs::exists(work / "exit.png"));
@@ -192,9 +173,9 @@ TEST_F(EndToEndTest, ABreakRequestEndsTheRunQuietly) {
 
 TEST_F(EndToEndTest, AScriptThatRunsOutEndsTheRun) {
   const fs::path work = Work("script-ends");
-  const RunResult run = RunMorvane("--headless --keys space,+50", work);
+  const testing::ProgramRun run = RunMorvane("--headless --keys space,+50", work);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.errors, "morvane: key script ended\n");
+  EXPECT_EQ(run.err, "morvane: key script ended\n");
 }
 
 }  // namespace

@@ -26,10 +26,7 @@ using testing::RunProgram;
 using testing::WithoutStartVariables;
 
 fs::path FreshFolder(const std::string& name) {
-  const fs::path dir = fs::path(MORVANE_TEST_OUTPUT) / "hostile" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
+  return testing::FreshFolder("hostile", name);
 }
 
 ProgramRun Morvane(std::vector<std::string> args, const fs::path& folder,

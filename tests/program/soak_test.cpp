@@ -28,10 +28,7 @@ using testing::RunProgram;
 using testing::WithoutStartVariables;
 
 fs::path FreshFolder(const std::string& name) {
-  const fs::path dir = fs::path(MORVANE_TEST_OUTPUT) / "soak" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
+  return testing::FreshFolder("soak", name);
 }
 
 std::unique_ptr<PixelStore> Load(const fs::path& path) {

@@ -125,6 +125,13 @@ std::vector<EnvChange> WithoutStartVariables() {
           {"87", std::nullopt}};
 }
 
+std::filesystem::path FreshFolder(const std::string& group, const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::path(MORVANE_TEST_OUTPUT) / group / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 std::vector<std::string> ListFolder(const std::filesystem::path& folder) {
   std::vector<std::string> entries;
   std::error_code ec;

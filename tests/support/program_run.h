@@ -49,6 +49,9 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesyste
 // on the machine's environment starts from these.
 std::vector<EnvChange> WithoutStartVariables();
 
+// An empty folder for one test's files: the test output folder / group / name, emptied.
+std::filesystem::path FreshFolder(const std::string& group, const std::string& name);
+
 // The folder's entries, sorted, with their kinds ("d name" or "f name"), all levels down.
 std::vector<std::string> ListFolder(const std::filesystem::path& folder);
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
@@ -20,21 +21,26 @@ class RecordingProcess : public Process {
   std::string errors;
 };
 
+// Runs `body` and returns the exit status it ended with, or -1 when it returned.
+template <typename Body>
+int ExitStatusOf(Body&& body) {
+  try {
+    body();
+  } catch (const ExitRequest& exit) {
+    return exit.status;
+  }
+  return -1;
+}
+
 // One run's worth of platform and services on a headless host, with a frozen clock, an
 // environment of the test's choosing and a key script.
 struct TestRig {
   explicit TestRig(const std::string& keys = "", std::int64_t clock_ms = 43'200'000,
                    std::map<std::string, std::string> env = {});
 
-  // Runs `body` and returns the exit status it ended with, or -1 when it returned.
   template <typename Body>
   int ExitStatusOf(Body&& body) {
-    try {
-      body();
-    } catch (const ExitRequest& exit) {
-      return exit.status;
-    }
-    return -1;
+    return testing::ExitStatusOf(std::forward<Body>(body));
   }
 
   std::map<std::string, std::string> variables;
