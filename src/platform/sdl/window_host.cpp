@@ -13,13 +13,13 @@
 #include <string>
 #include <thread>
 
-#include "platform/alt_number_entry.h"
+#include "platform/key_inbox.h"
+#include "platform/key_press_reader.h"
 #include "platform/keyboard.h"
 #include "platform/pixel_store.h"
 #include "platform/sdl/end_signals.h"
-#include "platform/sdl/key_inbox.h"
-#include "platform/sdl/key_translation.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/window_display.h"
 
 namespace morvane {
@@ -58,6 +58,7 @@ class WindowHost final : public Host {
   void Handle(const SDL_Event& event);
   void OnKeyDown(const SDL_KeyboardEvent& event);
   void OnKeyUp(const SDL_KeyboardEvent& event);
+  void Act(const KeyPressReader::Action& action);
   void PostKey(Key key);
   void RaiseBreak();
   void EndRun();
@@ -91,7 +92,7 @@ class WindowHost final : public Host {
   std::unique_ptr<PixelStore> shown_ = std::make_unique<PixelStore>();
   bool redraw_ = true;
   bool end_posted_ = false;
-  AltNumberEntry alt_number_;
+  KeyPressReader presses_;
 };
 
 bool WindowHost::CanShowPicture(std::string& why) {
@@ -192,7 +193,7 @@ void WindowHost::Handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndRun();
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) alt_number_.Cancel();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) presses_.FocusLost();
       // Anything else (shown, exposed, resized) may need the picture drawn anew.
       redraw_ = true;
       break;
@@ -208,38 +209,35 @@ void WindowHost::Handle(const SDL_Event& event) {
 }
 
 void WindowHost::OnKeyDown(const SDL_KeyboardEvent& event) {
-  const SDL_Scancode scancode = event.keysym.scancode;
-  const SDL_Keycode keycode = event.keysym.sym;
-  const std::uint16_t modifiers = event.keysym.mod;
-  if (IsFullScreenSwitch(scancode, modifiers)) {
-    alt_number_.Cancel();
-    if (event.repeat == 0) display_.ToggleFullScreen();
-    redraw_ = true;
-    return;
-  }
-  if (scancode == SDL_SCANCODE_PRINTSCREEN || scancode == SDL_SCANCODE_SYSREQ) {
-    if (scancode == SDL_SCANCODE_PRINTSCREEN && event.repeat == 0) SaveScreenshotNow();
-    return;
-  }
-  if (IsBreakPress(scancode, keycode, modifiers)) {
-    alt_number_.Cancel();
-    RaiseBreak();
-    return;
-  }
-  if (IsModifierKey(scancode)) return;
-  if (const std::optional<int> digit = AltPadDigit(scancode, modifiers)) {
-    alt_number_.Digit(*digit);
-    return;
-  }
-  alt_number_.Cancel();
-  // A held key repeats as the system repeats it, each repeat a key of its own.
-  if (const std::optional<Key> key = TranslateKey(scancode, keycode, modifiers)) PostKey(*key);
+  const KeyPressReader::Action action = presses_.Press(
+      PositionOf(event.keysym.scancode, event.keysym.sym), TypedCharacter(event.keysym.sym),
+      ModifiersOf(event.keysym.mod), event.repeat != 0);
+  Act(action);
 }
 
 void WindowHost::OnKeyUp(const SDL_KeyboardEvent& event) {
-  const SDL_Scancode scancode = event.keysym.scancode;
-  if (scancode != SDL_SCANCODE_LALT && scancode != SDL_SCANCODE_RALT) return;
-  if (const std::optional<Key> key = alt_number_.AltReleased()) PostKey(*key);
+  Act(presses_.Release(PositionOf(event.keysym.scancode, event.keysym.sym)));
+}
+
+void WindowHost::Act(const KeyPressReader::Action& action) {
+  using Kind = KeyPressReader::Action::Kind;
+  switch (action.kind) {
+    case Kind::kNothing:
+      break;
+    case Kind::kKey:
+      PostKey(action.key);
+      break;
+    case Kind::kBreak:
+      RaiseBreak();
+      break;
+    case Kind::kFullScreen:
+      display_.ToggleFullScreen();
+      redraw_ = true;
+      break;
+    case Kind::kScreenshot:
+      SaveScreenshotNow();
+      break;
+  }
 }
 
 void WindowHost::PostKey(Key key) {

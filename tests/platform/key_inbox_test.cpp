@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sdl/key_inbox.h"
+#include "platform/key_inbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/key_press_reader.h"
+
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using P = KeyPosition;
+using Action = KeyPressReader::Action;
+using Kind = Action::Kind;
+constexpr KeyModifiers kNone{};
+constexpr KeyModifiers kCtrl{.ctrl = true};
+constexpr KeyModifiers kAlt{.alt = true};
+constexpr Action kNothing{};
+
+Action KeyAction(Key key) {
+  return {Kind::kKey, key};
+}
+
+TEST(KeyPressReaderTest, EachPressMeansOneThing) {
+  struct Case {
+    const char* what;
+    KeyPosition position;
+    char32_t typed;
+    KeyModifiers modifiers;
+    bool repeat;
+    Action action;
+  };
+  const Case cases[] = {
+      {"a", P::kA, U'a', kNone, false, KeyAction({0x61, 0x1E})},
+      {"a held down", P::kA, U'a', kNone, true, KeyAction({0x61, 0x1E})},
+      {"ctrl+c", P::kC, U'c', kCtrl, false, KeyAction({0x03, 0x2E})},
+      {"alt+enter", P::kEnter, 0, kAlt, false, {Kind::kFullScreen, {}}},
+      {"alt+pad enter", P::kPadEnter, 0, kAlt, false, {Kind::kFullScreen, {}}},
+      {"alt+enter held down", P::kEnter, 0, kAlt, true, kNothing},
+      {"print screen", P::kPrintScreen, 0, kNone, false, {Kind::kScreenshot, {}}},
+      {"print screen held down", P::kPrintScreen, 0, kNone, true, kNothing},
+      {"alt+print screen (sysreq)", P::kSysReq, 0, kAlt, false, kNothing},
+      {"ctrl+pause", P::kPause, 0, kCtrl, false, {Kind::kBreak, {}}},
+      {"ctrl+scroll lock", P::kScrollLock, 0, kCtrl, false, {Kind::kBreak, {}}},
+      {"shift alone", P::kLeftShift, 0, {.shift = true}, false, kNothing},
+      {"scroll lock alone", P::kScrollLock, 0, kNone, false, kNothing},
+      {"a key no PC has", P::kNone, 0, kNone, false, kNothing},
+      {"alt+pad 6", P::kPad6, 0, kAlt, false, kNothing},
+  };
+  for (const Case& c : cases) {
+    KeyPressReader reader;
+    EXPECT_EQ(reader.Press(c.position, c.typed, c.modifiers, c.repeat), c.action) << c.what;
+  }
+}
+
+TEST(KeyPressReaderTest, AltWithPadDigitsTypesACharacterWhenAltIsLetGo) {
+  KeyPressReader reader;
+  EXPECT_EQ(reader.Press(P::kLeftAlt, 0, kAlt, false), kNothing);
+  EXPECT_EQ(reader.Press(P::kPad6, 0, kAlt, false), kNothing);
+  EXPECT_EQ(reader.Press(P::kPad5, 0, kAlt, false), kNothing);
+  EXPECT_EQ(reader.Release(P::kPad5), kNothing) << "only Alt's release ends the number";
+  EXPECT_EQ(reader.Release(P::kLeftAlt), KeyAction({65, 0}));
+  EXPECT_EQ(reader.Release(P::kLeftAlt), kNothing) << "the number starts afresh";
+
+  // Another key, or the focus lost, forgets the digits.
+  reader.Press(P::kPad6, 0, kAlt, false);
+  EXPECT_EQ(reader.Press(P::kX, U'x', kAlt, false), KeyAction({0x00, 0x2D}));
+  EXPECT_EQ(reader.Release(P::kRightAlt), kNothing);
+  reader.Press(P::kPad6, 0, kAlt, false);
+  reader.FocusLost();
+  EXPECT_EQ(reader.Release(P::kRightAlt), kNothing);
+  // A modifier pressed meanwhile does not.
+  reader.Press(P::kPad6, 0, kAlt, false);
+  reader.Press(P::kLeftShift, 0, {.shift = true, .alt = true}, false);
+  reader.Press(P::kPad6, 0, kAlt, false);
+  EXPECT_EQ(reader.Release(P::kRightAlt), KeyAction({66, 0}));
+}
+
+}  // namespace
+}  // namespace morvane
