@@ -3,10 +3,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 #include <system_error>
 
+#include "platform/host_option_table.h"
 #include "platform/quoted.h"
 
 namespace morvane {
@@ -28,6 +30,13 @@ bool ParseCount(const std::string& text, Number most, Number& value) {
   if (text.empty() || text[0] < '0' || text[0] > '9') return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= most;
+}
+
+const HostOptionDescription* FindOption(std::string_view name) {
+  for (const HostOptionDescription& option : kHostOptionTable) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -55,11 +64,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
       value = name.substr(equals + 1);
       name = name.substr(0, equals);
     }
-    const bool takes_value = name == "--clock" || name == "--keys" || name == "--snapshot" ||
-                             name == "--scale" || name == "--speed";
-    const bool is_flag = name == "--headless" || name == "--stats" || name == "--fullscreen" ||
-                         name == "--help" || name == "--version";
-    if (!takes_value && !is_flag) {
+    const HostOptionDescription* known = FindOption(name);
+    if (known == nullptr) {
       error = "unknown option " + Quoted(args[i]) + " (see --help)";
       return false;
     }
@@ -67,7 +73,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
       error = "option " + name + " given twice";
       return false;
     }
-    if (is_flag && value) {
+    const bool takes_value = !known->value.empty();
+    if (!takes_value && value) {
       error = "option " + name + " takes no value";
       return false;
     }
@@ -167,26 +174,31 @@ bool PrepareSnapshotDir(const std::filesystem::path& dir, std::string& error) {
 }
 
 std::string UsageText() {
-  return "Usage: morvane [OPTION]...\n"
-         "A point wanders at random over a framed field, leaving a trail whose colour\n"
-         "changes every 10,000 steps or on a bounce. Any key stops it.\n"
-         "\n"
-         "With no options it runs in a window, as it always did. Options:\n"
-         "  --headless           run without a window (the picture is kept in memory)\n"
-         "  --keys SCRIPT        (headless) type keys from a script, e.g. space,+1000,space,space\n"
-         "                       items: key names (a-z 0-9 space enter esc tab backspace f1-f12\n"
-         "                       up down left right home end pgup pgdn ins del minus equals\n"
-         "                       lbracket rbracket semicolon quote backquote backslash comma\n"
-         "                       period slash, with shift+, ctrl+ or alt+), ctrl+break, and\n"
-         "                       +N to let N polls pass\n"
-         "  --clock HH:MM:SS[.hh] freeze the local time of day at that time\n"
-         "  --snapshot DIR       write wait-1.png, wait-2.png and exit.png into DIR\n"
-         "  --stats              print the doodling loop's passes and speed at the end\n"
-         "  --speed N            doodle at most N passes per second\n"
-         "  --scale N            (window) show each pixel N times as large\n"
-         "  --fullscreen         (window) start in full screen; Alt+Enter toggles it\n"
-         "  --help               show this help and exit\n"
-         "  --version            show the version and exit\n";
+  std::string text =
+      "Usage: morvane [OPTION]...\n"
+      "A point wanders at random over a framed field, leaving a trail whose colour\n"
+      "changes every 10,000 steps or on a bounce. Any key stops it.\n"
+      "\n"
+      "With no options it runs in a window, as it always did. Options:\n";
+  // Every description starts in one column, two places after the longest option.
+  std::size_t width = 0;
+  for (const HostOptionDescription& option : kHostOptionTable) {
+    width = std::max(width, option.name.size() + 1 + option.value.size());
+  }
+  const std::string indent(2 + width + 2, ' ');
+  for (const HostOptionDescription& option : kHostOptionTable) {
+    std::string head = "  " + std::string(option.name);
+    if (!option.value.empty()) head += " " + std::string(option.value);
+    head.resize(indent.size(), ' ');
+    text += head;
+    std::string_view summary = option.summary;
+    for (std::size_t end; (end = summary.find('\n')) != std::string_view::npos;) {
+      text += std::string(summary.substr(0, end)) + "\n" + indent;
+      summary.remove_prefix(end + 1);
+    }
+    text += std::string(summary) + "\n";
+  }
+  return text;
 }
 
 }  // namespace morvane
