@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 
 namespace morvane {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/headless/key_script.h"
+#include "platform/key_script.h"
 
 #include <gtest/gtest.h>
 

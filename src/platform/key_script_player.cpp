@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/headless/headless_host.h"
+#include "platform/key_script_player.h"
 
 #include "platform/keyboard.h"
+#include "platform/process.h"
 
 namespace morvane {
 
-void HeadlessHost::Attend(Keyboard& keyboard) {
+void KeyScriptPlayer::Attend(Keyboard& keyboard) {
   const std::uint64_t poll = keyboard.polls();
   while (next_item_ < script_.items.size() && script_.items[next_item_].release_at <= poll) {
     const KeyScript::Item& item = script_.items[next_item_++];
