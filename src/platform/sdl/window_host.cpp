@@ -17,7 +17,7 @@
 #include "platform/key_press_reader.h"
 #include "platform/keyboard.h"
 #include "platform/pixel_store.h"
-#include "platform/sdl/end_signals.h"
+#include "platform/end_signals.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/window_display.h"

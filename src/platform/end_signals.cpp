@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sdl/end_signals.h"
+#include "platform/end_signals.h"
 
 namespace morvane {
 

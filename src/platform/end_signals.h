@@ -7,8 +7,8 @@ namespace morvane {
 
 // SIGINT, SIGTERM and SIGHUP, caught for as long as this lives (unless ignored from the
 // start, as under nohup): each ends the run as closing the window does, instead of killing
-// the process with the window open. The handler only raises a flag, which the window's
-// thread looks at once a frame.
+// the process with the window open. The handler only raises a flag, which the
+// host looks at as often as it looks for input.
 class EndSignals {
  public:
   EndSignals();
