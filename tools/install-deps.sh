@@ -9,6 +9,16 @@ packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbench
 if [ "${1:-}" = "--test" ]; then
   packages="$packages xvfb xdotool x11-apps imagemagick clang libclang-rt-14-dev valgrind"
 fi
+# The page (make web): Emscripten, whose optimiser needs node's acorn; its tests drive the
+# system's Chromium through a driver that npm installs.
+if [ "${1:-}" = "--web" ] || [ "${1:-}" = "--test" ]; then
+  packages="$packages emscripten node-acorn nodejs"
+  # Debian's npm, unless a nodejs that carries its own npm is installed.
+  command -v npm >/dev/null 2>&1 || packages="$packages npm"
+fi
+if [ "${1:-}" = "--test" ]; then
+  packages="$packages chromium"
+fi
 
 missing=""
 for package in $packages; do
