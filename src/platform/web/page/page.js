@@ -15,26 +15,38 @@ var Module = (() => {
   const imagePixels = new Uint32Array(image.data.buffer);
   const colors = new Uint32Array(16);  // RGBA of each colour number, as the image holds it
   let store = null;  // the program's pixel store, in its memory
-  let shown = null;  // the picture as last drawn
+  let store32 = null;  // the same, four pixels a word
+  const shown = new Uint8Array(kWidth * kHeight);  // the picture as last drawn
+  const shown32 = new Uint32Array(shown.buffer);
   let drawing = false;
   let ran = false;  // the program has run since the last frame
   let running = false;
 
   // --- The picture ---
 
+  // Draws the rows that changed since the last frame, if any. The rows are compared four
+  // pixels at a time; only the band from the first changed row to the last is converted.
   function drawIfChanged() {
     if (store === null) return;
-    let changed = false;
-    for (let i = 0; i < store.length; ++i) {
-      if (store[i] !== shown[i]) {
-        changed = true;
-        break;
+    const words = kWidth / 4;
+    let first = -1;
+    let last = -1;
+    for (let y = 0; y < kHeight; ++y) {
+      const start = y * words;
+      for (let i = start; i < start + words; ++i) {
+        if (store32[i] !== shown32[i]) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
       }
     }
-    if (!changed) return;
-    shown.set(store);
-    for (let i = 0; i < shown.length; ++i) imagePixels[i] = colors[shown[i] & 15];
-    context.putImageData(image, 0, 0);
+    if (first < 0) return;
+    const from = first * kWidth;
+    const to = (last + 1) * kWidth;
+    shown.set(store.subarray(from, to), from);
+    for (let i = from; i < to; ++i) imagePixels[i] = colors[shown[i] & 15];
+    context.putImageData(image, 0, 0, 0, first, kWidth, last - first + 1);
   }
 
   function frame() {
@@ -192,7 +204,8 @@ var Module = (() => {
     showPicture(pixels, palette) {
       const heap = Module.HEAPU8;
       store = heap.subarray(pixels, pixels + kWidth * kHeight);
-      shown = new Uint8Array(kWidth * kHeight);
+      // The store is a word-aligned array of bytes in the program's memory.
+      store32 = new Uint32Array(heap.buffer, pixels, (kWidth * kHeight) / 4);
       shown.fill(255);  // unlike any colour number: the first frame draws everything
       for (let c = 0; c < 16; ++c) {
         const [r, g, b] = heap.subarray(palette + 3 * c, palette + 3 * c + 3);
@@ -208,6 +221,7 @@ var Module = (() => {
       drawIfChanged();
       drawing = false;
       store = null;
+      store32 = null;
     },
     takeTurn,
     sleep,
