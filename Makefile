@@ -73,10 +73,12 @@ serve-web: web
 test-web: test-deps build web
 	ctest --test-dir $(WEB_BUILD) --output-on-failure
 
-# Passes per second of the doodling loop in Chromium and natively, side by side.
+# Passes per second of the doodling loop in Chromium and natively, side by side; the
+# page's size, its time to the first title frame and its frame intervals.
 bench-web: test-deps build web
 	ctest --test-dir $(WEB_BUILD) -R browser_driver --output-on-failure >/dev/null
 	node bench/web_speed.mjs $(abspath $(BUILD))/morvane $(WEB_BUILD)
+	node bench/web_page.mjs $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

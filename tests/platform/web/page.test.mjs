@@ -143,6 +143,18 @@ describe('a live run', () => {
       await page.keyboard.press('Space');
       await waitForDoodling(page);
       assert.equal(await reportShown(page), false);
+      // The loop lets the page draw its frames all the while (at 60 Hz, one each 16.7 ms;
+      // the bound leaves room for a busy machine).
+      const longest = await page.evaluate(() => new Promise((done) => {
+        const times = [];
+        const step = (time) => {
+          times.push(time);
+          if (time - times[0] < 300) requestAnimationFrame(step);
+          else done(Math.max(...times.slice(1).map((t, i) => t - times[i])));
+        };
+        requestAnimationFrame(step);
+      }));
+      assert.ok(longest < 100, `a frame took ${longest} ms`);
       await page.keyboard.press('KeyX');
       await waitForFunctionAsync(page, reportShown);
       assert.equal((await runState(page)).run, 'running');
@@ -189,6 +201,53 @@ async function waitForFunctionAsync(page, check, timeout = 10000) {
     await new Promise((done) => setTimeout(done, 20));
   }
 }
+
+describe('the picture on a screen of 1.5 device pixels to the CSS pixel', () => {
+  test('is scaled by whole factors of device pixels, centred, 4:3, where it fits', async () => {
+    const scaled = await launchBrowser({ width: 1100, height: 900, scale: 1.5 });
+    try {
+      const page = await openPage(scaled, site.url, 'clock=12:00:00');
+      await waitForRun(page, 'running');
+      // The picture's box and the page's view, in device pixels.
+      const shown = () => page.evaluate(() => {
+        const box = document.getElementById('picture').getBoundingClientRect();
+        const view = document.documentElement;
+        return { ratio: devicePixelRatio,
+                 view: [view.clientWidth, view.clientHeight].map((v) => v * devicePixelRatio),
+                 box: [box.left, box.top, box.width, box.height].map((v) => v * devicePixelRatio) };
+      });
+      const centred = ({ view, box: [left, top, width, height] }) =>
+          Math.abs(2 * left + width - view[0]) <= 1 && Math.abs(2 * top + height - view[1]) <= 1;
+
+      const large = await shown();
+      assert.equal(large.ratio, 1.5);
+      const factor = Math.floor(Math.min(large.view[0] / kWidth, large.view[1] / kHeight));
+      assert.ok(factor >= 2, `the view ${large.view} should take the picture twice at least`);
+      // Each pixel is factor x factor device pixels, the edges on whole device pixels (up to
+      // the layout's own unit, a 64th of a CSS pixel).
+      const near = (a, b) => Math.abs(a - b) < 0.05;
+      const [left, top, width, height] = large.box;
+      assert.ok(near(width, kWidth * factor) && near(height, kHeight * factor), `${large.box}`);
+      assert.ok(near(left, Math.round(left)) && near(top, Math.round(top)), `${large.box}`);
+      assert.ok(centred(large), `${JSON.stringify(large)}`);
+
+      // Where not even one device pixel a pixel fits, the picture is shrunk to fit, 4:3.
+      await setViewportSize(page, 400, 280);
+      const small = await shown();
+      assert.ok(small.view[1] < kHeight, `${small.view}`);
+      assert.ok(Math.abs(small.box[2] * 3 - small.box[3] * 4) < 0.2, `${small.box}`);
+      assert.ok(Math.abs(small.box[3] - small.view[1]) < 0.1, `${JSON.stringify(small)}`);
+      assert.ok(centred(small), `${JSON.stringify(small)}`);
+      // The bitmap stays the picture itself.
+      assert.deepEqual(await page.evaluate(() => {
+        const canvas = document.getElementById('picture');
+        return [canvas.width, canvas.height, getComputedStyle(canvas).imageRendering];
+      }), [kWidth, kHeight, 'pixelated']);
+    } finally {
+      await scaled.close();
+    }
+  });
+});
 
 describe('a bad address', () => {
   const cases = [

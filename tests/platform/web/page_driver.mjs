@@ -73,7 +73,7 @@ export async function setViewportSize(page, width, height) {
       bounds: { width: outerWidth + width - innerWidth, height: outerHeight + height - innerHeight },
     });
     await page.waitForFunction(([w, h]) => innerWidth === w && innerHeight === h,
-                               { timeout: 2000 }, [width, height]).catch(() => {});
+                               { timeout: 500 }, [width, height]).catch(() => {});
   }
   await session.detach();
 }
