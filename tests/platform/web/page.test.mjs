@@ -136,6 +136,23 @@ describe('a live run', () => {
       assert.deepEqual(layout, { box: [0, 0, kWidth, kHeight], view: [kWidth, kHeight, 1],
                                  covered: [], title: 'MORVANE' });
 
+      // The key wait sleeps: the page's thread has next to nothing to do meanwhile.
+      const busy = async () => (await page.metrics()).TaskDuration;
+      const busyBefore = await busy();
+      await new Promise((done) => setTimeout(done, 500));
+      const busySeconds = (await busy()) - busyBefore;
+      assert.ok(busySeconds < 0.05, `the page was busy ${busySeconds} s of 0.5 s`);
+
+      // Alt+Enter switches to full screen and back; the program sees no key.
+      await page.keyboard.down('AltLeft');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('AltLeft');
+      await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+      await page.keyboard.down('AltLeft');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('AltLeft');
+      await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+
       // Shift alone is no key: the title stays.
       await page.keyboard.press('ShiftLeft');
       await new Promise((done) => setTimeout(done, 100));

@@ -49,12 +49,24 @@ var Module = (() => {
     context.putImageData(image, 0, 0, 0, first, kWidth, last - first + 1);
   }
 
+  // Once a display frame while the program runs; a key wait, in which nothing changes,
+  // draws its picture at once and asks for no frames until it ends.
+  let frameAsked = false;
+  let idle = false;
+
   function frame() {
+    frameAsked = false;
     if (!drawing) return;
     if (ran) {
       ran = false;
       drawIfChanged();
     }
+    askForFrame();
+  }
+
+  function askForFrame() {
+    if (frameAsked || !drawing || idle) return;
+    frameAsked = true;
     requestAnimationFrame(frame);
   }
 
@@ -170,14 +182,21 @@ var Module = (() => {
     });
   }
 
+  // Until the next event, or until untilMs when that is not negative.
   function sleep(untilMs) {
     ran = true;
     if (events.length > 0) return takeTurn();
+    if (untilMs < 0) {
+      drawIfChanged();
+      idle = true;
+    }
     return new Promise((resolve) => {
       let timer = null;
       wake = () => {
         wake = null;
         if (timer !== null) clearTimeout(timer);
+        idle = false;
+        askForFrame();
         resolve();
       };
       if (untilMs >= 0) timer = setTimeout(wake, Math.max(0, untilMs - performance.now()));
@@ -212,10 +231,8 @@ var Module = (() => {
         colors[c] = (0xff000000 | (b << 16) | (g << 8) | r) >>> 0;
       }
       drawIfChanged();
-      if (!drawing) {
-        drawing = true;
-        requestAnimationFrame(frame);
-      }
+      drawing = true;
+      askForFrame();
     },
     giveBack() {
       drawIfChanged();
@@ -242,6 +259,7 @@ var Module = (() => {
     runEnds(status, message) {
       running = false;
       wake = null;
+      idle = false;
       body.dataset.status = String(status);
       setRun('ended');
       line.textContent = 'The run has ended' + (message ? ' (' + message + ')' : '') +
@@ -260,6 +278,12 @@ var Module = (() => {
     page,
     canvas,
     onRuntimeInitialized: start,
+    onAbort: (what) => {
+      running = false;
+      setRun('error');
+      line.textContent = 'The program could not run: ' + what;
+      line.hidden = false;
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };
