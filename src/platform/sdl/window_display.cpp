@@ -17,6 +17,70 @@
 
 namespace morvane {
 
+// The X server behind an SDL window, asked through the Xlib that SDL has loaded already (it
+// is not linked to): what SDL itself does not tell.
+class XWindowAsked {
+ public:
+  XWindowAsked() = default;
+  ~XWindowAsked() { Forget(); }
+  XWindowAsked(const XWindowAsked&) = delete;
+  XWindowAsked& operator=(const XWindowAsked&) = delete;
+
+  void Find(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    xlib_ = SDL_LoadObject("libX11.so.6");
+    if (xlib_ == nullptr) return;
+    query_extension_ = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib_, "XQueryExtension"));
+    get_geometry_ = reinterpret_cast<GetGeometry>(SDL_LoadFunction(xlib_, "XGetGeometry"));
+    display_ = info.info.x11.display;
+    window_ = info.info.x11.window;
+  }
+  void Forget() {
+    if (xlib_ != nullptr) SDL_UnloadObject(xlib_);
+    xlib_ = nullptr;
+    query_extension_ = nullptr;
+    get_geometry_ = nullptr;
+  }
+  bool ready() const { return query_extension_ != nullptr && get_geometry_ != nullptr; }
+
+  bool HasExtension(const char* name) const {
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    return query_extension_(display_, name, &opcode, &event, &error) != 0;
+  }
+  // The window's size as the X server has it. Without a window manager SDL's own idea of it
+  // goes astray after a switch to full screen and back, which the server never carried out.
+  bool Size(int& width, int& height) const {
+    if (!ready()) return false;
+    ::Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned w = 0;
+    unsigned h = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (get_geometry_(display_, window_, &root, &x, &y, &w, &h, &border, &depth) == 0) {
+      return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+  }
+
+ private:
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  using GetGeometry = int (*)(Display*, ::Window, ::Window*, int*, int*, unsigned*, unsigned*,
+                              unsigned*, unsigned*);
+  void* xlib_ = nullptr;
+  QueryExtension query_extension_ = nullptr;
+  GetGeometry get_geometry_ = nullptr;
+  Display* display_ = nullptr;
+  ::Window window_ = 0;
+};
+
 namespace {
 
 constexpr int kDefaultRefreshHz = 60;
@@ -58,32 +122,16 @@ class QuietStandardError {
 // be thrown away): a server with direct rendering offers DRI2 or DRI3, or NVIDIA's own GLX.
 // Xvfb offers none. Other video drivers (Wayland, KMS) draw through the graphics driver; the
 // dummy and offscreen ones have none.
-bool HasGraphicsDriver(SDL_Window* window) {
+bool HasGraphicsDriver(const XWindowAsked& x11) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string name = driver != nullptr ? driver : "";
   if (name == "dummy" || name == "offscreen") return false;
   if (name != "x11") return true;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return true;
-  }
-  // SDL has loaded Xlib already; it is asked through the same library, not linked to.
-  void* xlib = SDL_LoadObject("libX11.so.6");
-  if (xlib == nullptr) return true;
-  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
-  const auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
-  bool found = query == nullptr;
+  if (!x11.ready()) return true;
   for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
-    int opcode = 0;
-    int event = 0;
-    int error = 0;
-    if (query != nullptr && query(info.info.x11.display, extension, &opcode, &event, &error)) {
-      found = true;
-    }
+    if (x11.HasExtension(extension)) return true;
   }
-  SDL_UnloadObject(xlib);
-  return found;
+  return false;
 }
 
 std::uint32_t Argb(const Rgb& rgb) {
@@ -91,6 +139,12 @@ std::uint32_t Argb(const Rgb& rgb) {
 }
 
 }  // namespace
+
+WindowDisplay::WindowDisplay() = default;
+
+WindowDisplay::~WindowDisplay() {
+  Close();
+}
 
 WindowDisplay::Opened WindowDisplay::Open(std::optional<int> scale, bool fullscreen, bool verbose,
                                           std::string& why) {
@@ -150,8 +204,10 @@ WindowDisplay::Opened WindowDisplay::Open(std::optional<int> scale, bool fullscr
     SDL_SetWindowMinimumSize(window_, PixelStore::kWidth, PixelStore::kHeight);
   }
 
+  x11_ = std::make_unique<XWindowAsked>();
+  x11_->Find(window_);
   const bool renderer_named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-  if (renderer_named || HasGraphicsDriver(window_)) {
+  if (renderer_named || HasGraphicsDriver(*x11_)) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ != nullptr) {
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -251,10 +307,20 @@ void WindowDisplay::PresentThroughRenderer(const PixelStore& picture, const Pict
 void WindowDisplay::PresentIntoSurface(const PixelStore& picture, const PictureChange* change) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const bool whole =
-      change == nullptr || surface->w != painted_width_ || surface->h != painted_height_;
-  if (surface->w != painted_width_ || surface->h != painted_height_) {
-    painter_.Resize(surface->w, surface->h);
+  // A new surface (SDL makes one after a change of size or of full screen) starts black.
+  const bool new_surface =
+      surface != painted_surface_ || surface->w != painted_width_ || surface->h != painted_height_;
+  const bool whole = change == nullptr || new_surface;
+  if (new_surface) {
+    painted_surface_ = surface;
+    // The picture is placed in the part of the surface that the window shows.
+    int width = surface->w;
+    int height = surface->h;
+    if (int w = 0, h = 0; x11_->Size(w, h)) {
+      width = std::min(width, w);
+      height = std::min(height, h);
+    }
+    painter_.Resize(width, height);
     std::array<std::uint32_t, 16> colours{};
     for (std::size_t i = 0; i < palette_.size(); ++i) {
       colours[i] =
@@ -287,6 +353,7 @@ void WindowDisplay::PresentIntoSurface(const PixelStore& picture, const PictureC
 }
 
 void WindowDisplay::Close() {
+  x11_.reset();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);

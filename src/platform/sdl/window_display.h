@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "platform/sdl/scaled_painter.h"
 
 namespace morvane {
+
+class XWindowAsked;
 
 // SDL's video and the window "MORVANE". Everything here belongs to one thread, the
 // window's; nothing else calls SDL.
@@ -28,8 +31,8 @@ class WindowDisplay {
  public:
   enum class Opened { kYes, kNo, kScaleTooLarge };
 
-  WindowDisplay() = default;
-  ~WindowDisplay() { Close(); }
+  WindowDisplay();
+  ~WindowDisplay();
   WindowDisplay(const WindowDisplay&) = delete;
   WindowDisplay& operator=(const WindowDisplay&) = delete;
 
@@ -59,13 +62,15 @@ class WindowDisplay {
   void PresentIntoSurface(const PixelStore& picture, const PictureChange* change);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;  // with a graphics driver only
+  std::unique_ptr<XWindowAsked> x11_;  // under X11 only
+  SDL_Renderer* renderer_ = nullptr;   // with a graphics driver only
   SDL_Texture* texture_ = nullptr;
   bool video_started_ = false;
   int refresh_interval_ms_ = 16;
   std::string way_;
   Palette palette_{};
   ScaledPainter painter_;  // into the texture (unscaled) or the window's pixels
+  const SDL_Surface* painted_surface_ = nullptr;
   int painted_width_ = -1;
   int painted_height_ = -1;
   std::vector<std::uint32_t> staging_;  // the texture's changed rows on their way
