@@ -4,6 +4,8 @@
 #include <emscripten.h>
 
 #include <array>
+#include <chrono>
+#include <string>
 
 #include "platform/keyboard.h"
 #include "platform/pixel_store.h"
@@ -47,15 +49,22 @@ EM_JS(int, PageNextEvent, (char* code, int code_size, char* key, int key_size),
 // What the page does for the host's own keys: 1 full screen on or off, 2 a screenshot.
 EM_JS(void, PageAct, (int what), { Module.page.act(what); });
 
+// The page's title, which names the pace when it is limited.
+EM_JS(void, PageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
+
+// The shortest span over which the loop's rate is measured, in seconds.
+constexpr double kMeasureSpan = 0.1;
+
 enum PageEventKind { kNoEvent = 0, kPress = 1, kRelease = 2, kTap = 3, kFocusLost = 4 };
 enum PageAction { kToggleFullScreen = 1, kScreenshot = 2 };
 
 }  // namespace
 
 WebHost::WebHost(std::optional<KeyScript> script, std::optional<std::uint64_t> speed,
-                 Process& process) {
+                 Process& process)
+    : pace_(speed) {
   if (script) script_.emplace(std::move(*script), process);
-  if (speed) pacer_.emplace(*speed);
+  TakePace(0);
 }
 
 bool WebHost::CanShowPicture(std::string&) {
@@ -83,31 +92,69 @@ void WebHost::Attend(Keyboard& keyboard) {
     TakePageEvents(keyboard);
     keyboard.SetAttentionAt(polls + kPollsPerLook);
   }
-  if (pacer_) KeepPace(keyboard);
+  KeepPace(keyboard);
   if (emscripten_get_now() - last_turn_ms_ >= kTurnEveryMs) {
     PageTakeTurn();
     last_turn_ms_ = emscripten_get_now();
     if (!script_) TakePageEvents(keyboard);
+  }
+  HoldWhilePaused(keyboard);
+}
+
+void WebHost::HoldWhilePaused(Keyboard& keyboard) {
+  while (pause_.held()) {
+    PageSleep(-1);
+    TakePageEvents(keyboard);
+    span_open_ = false;
+    last_turn_ms_ = emscripten_get_now();
   }
 }
 
 void WebHost::IdleUntilInput(Keyboard& keyboard) {
   // A script has its keys ready at their polls: its waits do not sleep.
   if (script_) return;
+  span_open_ = false;
   PageSleep(-1);
   last_turn_ms_ = emscripten_get_now();
   // The next poll takes what came.
   keyboard.CallAttention();
 }
 
+void WebHost::TakePace(std::uint64_t polls) {
+  limit_ = pace_.limit();
+  if (limit_ == LivePace::kFullSpeed) {
+    pacer_.reset();
+  } else {
+    pacer_.emplace(limit_);
+  }
+  batch_ends_at_ = polls;
+  // What was measured belongs to the old pace.
+  measured_.reset();
+  span_open_ = false;
+  PageSetTitle(TitleForPace(limit_).c_str());
+}
+
+void WebHost::Measure(std::uint64_t polls, Clock::time_point now) {
+  if (span_open_ && polls >= span_polls_) {
+    const std::chrono::duration<double> span = now - span_began_;
+    if (span.count() < kMeasureSpan) return;
+    measured_ = static_cast<double>(polls - span_polls_) / span.count();
+  }
+  span_polls_ = polls;
+  span_began_ = now;
+  span_open_ = true;
+}
+
 void WebHost::KeepPace(Keyboard& keyboard) {
   const std::uint64_t polls = keyboard.polls();
+  Measure(polls, Clock::now());
+  if (pace_.Apply(measured_) || pace_.limit() != limit_) TakePace(polls);
+  if (!pacer_) return;
   if (polls >= batch_ends_at_) {
-    const Pacer::Clock::time_point until = pacer_->BatchEnds(polls, Pacer::Clock::now());
-    const auto wait_ms =
-        std::chrono::duration<double, std::milli>(until - Pacer::Clock::now()).count();
+    const Clock::time_point until = pacer_->BatchEnds(polls, Clock::now());
+    const double wait_ms = std::chrono::duration<double, std::milli>(until - Clock::now()).count();
     if (wait_ms > 0) {
-      // The browser has its turn while the loop waits; a key cuts the wait short.
+      // The browser has its turn while the loop waits; an event of the page cuts it short.
       PageSleep(emscripten_get_now() + wait_ms);
       last_turn_ms_ = emscripten_get_now();
       if (!script_) TakePageEvents(keyboard);
@@ -157,10 +204,20 @@ void WebHost::Act(const KeyPressReader::Action& action, Keyboard& keyboard) {
     case Kind::kNothing:
       break;
     case Kind::kKey:
-      keyboard.Type(action.key);
+      if (!pause_.SwallowsKey()) keyboard.Type(action.key);
       break;
     case Kind::kBreak:
+      pause_.Release();
       keyboard.RaiseBreak();
+      break;
+    case Kind::kPause:
+      pause_.PausePressed();
+      break;
+    case Kind::kSlower:
+      pace_.Slower();
+      break;
+    case Kind::kFaster:
+      pace_.Faster();
       break;
     case Kind::kFullScreen:
       PageAct(kToggleFullScreen);

@@ -7,7 +7,9 @@
 #include "platform/host.h"
 #include "platform/key_press_reader.h"
 #include "platform/key_script_player.h"
+#include "platform/live_pace.h"
 #include "platform/pacer.h"
+#include "platform/pause_hold.h"
 
 namespace morvane {
 
@@ -17,11 +19,16 @@ class Process;
 // frame, and hands its key events over; the program's blocking flow gives the browser its
 // turn at the keyboard's attention points (the run is suspended there and resumed from
 // the page's own event loop), and its key waits sleep until the page has an event.
+//
+// Its waits are the browser's turns, never a sleep of the thread, which is the page's
+// only one: so it keeps the pace itself (with the shared Pacer and LivePace) where other
+// hosts are wrapped in a PacedHost, and it holds the program for the Pause key by waiting
+// for the page's next event rather than in PauseHold::WaitWhileHeld.
 class WebHost final : public Host {
  public:
   // With a key script the page's keys are not read: the run is the script's, exactly as
   // on the headless host. With a speed the doodling makes at most that many passes a
-  // second.
+  // second, until Ctrl+Alt+Minus or Plus changes the pace.
   WebHost(std::optional<KeyScript> script, std::optional<std::uint64_t> speed, Process& process);
 
   bool CanShowPicture(std::string& why) override;
@@ -32,14 +39,28 @@ class WebHost final : public Host {
   void IdleUntilInput(Keyboard& keyboard) override;
 
  private:
+  using Clock = Pacer::Clock;
+
   void TakePageEvents(Keyboard& keyboard);
   void Act(const KeyPressReader::Action& action, Keyboard& keyboard);
+  void HoldWhilePaused(Keyboard& keyboard);
   void KeepPace(Keyboard& keyboard);
+  void TakePace(std::uint64_t polls);
+  // The loop's rate, over spans of at least a tenth of a second without a key wait or a
+  // hold in them.
+  void Measure(std::uint64_t polls, Clock::time_point now);
 
   std::optional<KeyScriptPlayer> script_;
-  std::optional<Pacer> pacer_;
-  std::uint64_t batch_ends_at_ = 0;
   KeyPressReader presses_;
+  PauseHold pause_;
+  LivePace pace_;
+  std::uint64_t limit_ = LivePace::kFullSpeed;  // the pace the pacer keeps
+  std::optional<Pacer> pacer_;                  // none at full speed
+  std::uint64_t batch_ends_at_ = 0;
+  std::optional<double> measured_;
+  std::uint64_t span_polls_ = 0;
+  Clock::time_point span_began_;
+  bool span_open_ = false;
   double last_turn_ms_ = 0;  // when the browser last had its turn
   bool given_back_ = false;
 };

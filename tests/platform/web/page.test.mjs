@@ -114,7 +114,7 @@ function reportShown(page) {
 }
 
 describe('a live run', () => {
-  test('keys typed through the page start, stop and end it; Ctrl+Pause ends one; a tap starts one',
+  test('keys typed through the page start, hold, pace, stop and end it; Ctrl+Pause ends one; a tap starts one',
        async () => {
     const page = await openPage(browser, site.url, 'clock=08:15:00');
     try {
@@ -172,6 +172,30 @@ describe('a live run', () => {
         requestAnimationFrame(step);
       }));
       assert.ok(longest < 100, `a frame took ${longest} ms`);
+
+      // Pause holds the doodling; the next key goes on with it and is not seen.
+      const picture = () => page.evaluate(() => document.getElementById('picture').toDataURL());
+      await page.keyboard.press('Pause');
+      await new Promise((done) => setTimeout(done, 100));
+      const held = await picture();
+      await new Promise((done) => setTimeout(done, 200));
+      assert.equal(await picture(), held, 'the picture changed during the hold');
+      await page.keyboard.press('KeyQ');
+      await page.waitForFunction((before) => document.getElementById('picture').toDataURL() !== before,
+                                 { timeout: 5000, polling: 'raf' }, held);
+      assert.equal(await reportShown(page), false);
+      // Ctrl+Alt+Minus halves the pace from the rate measured, which the title names;
+      // Ctrl+Alt+Plus goes back to full speed.
+      await page.keyboard.down('ControlLeft');
+      await page.keyboard.down('AltLeft');
+      await page.keyboard.press('Minus');
+      await page.waitForFunction(() => /^MORVANE - [0-9,]+ passes\/s$/.test(document.title),
+                                 { timeout: 5000 });
+      await page.keyboard.press('Equal');
+      await page.waitForFunction(() => document.title === 'MORVANE', { timeout: 5000 });
+      await page.keyboard.up('AltLeft');
+      await page.keyboard.up('ControlLeft');
+      assert.equal(await reportShown(page), false);
       await page.keyboard.press('KeyX');
       await waitForFunctionAsync(page, reportShown);
       assert.equal((await runState(page)).run, 'running');
