@@ -68,6 +68,21 @@ describe('a scripted run', () => {
   }
 });
 
+test('?speed keeps the doodling to that many passes a second', async () => {
+  const page = await openPage(browser, site.url, `keys=${encodeURIComponent('space,+40000,x,x')}` +
+                                                 '&speed=100000&stats');
+  try {
+    await waitForRun(page, 'ended');
+    const line = page.consoleLines.find((text) => text.startsWith('passes: '));
+    const [, passes, seconds] = line.match(/^passes: (\d+) {2}seconds: ([\d.]+)/);
+    assert.equal(passes, '40000');
+    // 40,000 passes at 100,000 a second take 0.4 s at least (less one batch of 10 ms).
+    assert.ok(Number(seconds) >= 0.38, line);
+  } finally {
+    await page.close();
+  }
+});
+
 // A pixel of the canvas's bitmap as [r, g, b].
 function pixelAt(page, x, y) {
   return page.evaluate(([px, py]) => {
@@ -185,12 +200,13 @@ describe('a live run', () => {
                                  { timeout: 5000, polling: 'raf' }, held);
       assert.equal(await reportShown(page), false);
       // Ctrl+Alt+Minus halves the pace from the rate measured, which the title names;
-      // Ctrl+Alt+Plus goes back to full speed.
+      // Ctrl+Alt+Plus doubles it, and twice is past the full speed, to which it goes back.
       await page.keyboard.down('ControlLeft');
       await page.keyboard.down('AltLeft');
       await page.keyboard.press('Minus');
       await page.waitForFunction(() => /^MORVANE - [0-9,]+ passes\/s$/.test(document.title),
                                  { timeout: 5000 });
+      await page.keyboard.press('Equal');
       await page.keyboard.press('Equal');
       await page.waitForFunction(() => document.title === 'MORVANE', { timeout: 5000 });
       await page.keyboard.up('AltLeft');
