@@ -89,14 +89,14 @@ void WebHost::Attend(Keyboard& keyboard) {
     script_->Attend(keyboard);
     keyboard.SetAttentionNoLaterThan(polls + kPollsPerLook);
   } else {
-    TakePageEvents(keyboard);
     keyboard.SetAttentionAt(polls + kPollsPerLook);
   }
+  TakePageEvents(keyboard);
   KeepPace(keyboard);
   if (emscripten_get_now() - last_turn_ms_ >= kTurnEveryMs) {
     PageTakeTurn();
     last_turn_ms_ = emscripten_get_now();
-    if (!script_) TakePageEvents(keyboard);
+    TakePageEvents(keyboard);
   }
   HoldWhilePaused(keyboard);
 }
@@ -157,7 +157,7 @@ void WebHost::KeepPace(Keyboard& keyboard) {
       // The browser has its turn while the loop waits; an event of the page cuts it short.
       PageSleep(emscripten_get_now() + wait_ms);
       last_turn_ms_ = emscripten_get_now();
-      if (!script_) TakePageEvents(keyboard);
+      TakePageEvents(keyboard);
     }
     batch_ends_at_ = polls + pacer_->batch_passes();
   }
@@ -200,6 +200,11 @@ void WebHost::TakePageEvents(Keyboard& keyboard) {
 
 void WebHost::Act(const KeyPressReader::Action& action, Keyboard& keyboard) {
   using Kind = KeyPressReader::Action::Kind;
+  // With a script, what the program sees comes from the script alone; the page's own keys
+  // still work.
+  const bool for_the_program =
+      action.kind == Kind::kKey || action.kind == Kind::kBreak || action.kind == Kind::kPause;
+  if (script_ && for_the_program) return;
   switch (action.kind) {
     case Kind::kNothing:
       break;

@@ -26,9 +26,9 @@ class Process;
 // for the page's next event rather than in PauseHold::WaitWhileHeld.
 class WebHost final : public Host {
  public:
-  // With a key script the page's keys are not read: the run is the script's, exactly as
-  // on the headless host. With a speed the doodling makes at most that many passes a
-  // second, until Ctrl+Alt+Minus or Plus changes the pace.
+  // With a key script the program's keys come from it alone, exactly as on the headless
+  // host; the page's own keys (full screen, screenshot, pace) still work. With a speed the doodling
+  // makes at most that many passes a second, until Ctrl+Alt+Minus or Plus changes the pace.
   WebHost(std::optional<KeyScript> script, std::optional<std::uint64_t> speed, Process& process);
 
   bool CanShowPicture(std::string& why) override;
