@@ -7,9 +7,15 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON
 # FUZZ_SECONDS.
 SANITIZE_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+# The ThreadSanitizer build: only the programs that the window's and the keyboard's tests
+# run, and only those tests, where the program's thread and the window's meet.
+THREAD_BUILD ?= build-tsan
+THREAD_TARGETS = morvane morvane_tests morvane_sdl_tests morvane_close_window
+THREAD_TESTS = ^(Key|PauseHold|Paced|Pacer|FrameHandover|LivePace|HeadlessKeyboard|Window|NoDisplay|DisplayCheck|Screenshot|SdlKeys|PictureLayout|ScaledPainter)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps test-deps configure build run test test-sanitize test-fuzz bench clean
+.PHONY: all deps test-deps configure build run test test-sanitize test-thread test-fuzz bench \
+  clean
 
 all: build
 
@@ -32,13 +38,19 @@ run: build
 
 test: test-deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory test-sanitize test-fuzz
+	@$(MAKE) --no-print-directory test-sanitize test-thread test-fuzz
 
 test-sanitize: test-deps
 	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+test-thread: test-deps
+	cmake -S . -B $(THREAD_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DMORVANE_TSAN=ON -DMORVANE_BENCH=OFF
+	cmake --build $(THREAD_BUILD) -j $(JOBS) --target $(THREAD_TARGETS)
+	ctest --test-dir $(THREAD_BUILD) --output-on-failure -j $(JOBS) -R '$(THREAD_TESTS)'
 
 test-fuzz: test-deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -51,4 +63,4 @@ bench: build
 	./$(BUILD)/bench/morvane_bench
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(THREAD_BUILD) $(FUZZ_BUILD)
