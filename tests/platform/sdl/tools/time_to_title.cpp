@@ -21,6 +21,12 @@
 
 namespace {
 
+// Windows come and go while they are looked at (a program may make one it destroys again):
+// a request about one that has gone is no error here.
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
 std::optional<Window> FindShown(Display* display, Window at) {
   char* name = nullptr;
   if (XFetchName(display, at, &name) != 0 && name != nullptr) {
@@ -78,6 +84,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morvane_time_to_title: cannot open the display\n");
     return 1;
   }
+  XSetErrorHandler(IgnoreError);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
