@@ -7,7 +7,7 @@ set -eu
 
 packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont"
 if [ "${1:-}" = "--test" ]; then
-  packages="$packages xvfb xdotool x11-apps imagemagick clang libclang-rt-14-dev valgrind"
+  packages="$packages xvfb xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev valgrind"
 fi
 
 missing=""
