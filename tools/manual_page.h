@@ -109,6 +109,18 @@ struct TemplateValue {
   std::string value;
 };
 
+// The first "@NAME@" in the line (NAME of capitals and underscores), or empty.
+inline std::string TemplateWord(std::string_view line) {
+  for (std::size_t first = line.find('@'); first != std::string_view::npos;
+       first = line.find('@', first + 1)) {
+    const std::size_t end = line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_", first + 1);
+    if (end != std::string_view::npos && end > first + 1 && line[end] == '@') {
+      return std::string(line.substr(first, end - first + 1));
+    }
+  }
+  return "";
+}
+
 // The template with each line "@OPTIONS@" and "@KEYS@" replaced by its section and every
 // "@NAME@" of the values by its value. False, with `error` set, when either line is missing
 // (so that a page without its options is never made) or a word is left without a value.
@@ -140,11 +152,8 @@ inline bool FillManualPage(std::string_view page_template, std::span<const Templ
         line.replace(found, token.size(), value.value);
       }
     }
-    if (const std::size_t first = line.find('@'), second = line.find('@', first + 1);
-        first != std::string::npos && second != std::string::npos &&
-        line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_", first + 1) == second &&
-        second > first + 1) {
-      error = "no value for " + line.substr(first, second - first + 1);
+    if (const std::string word = TemplateWord(line); !word.empty()) {
+      error = "no value for " + word;
       return false;
     }
     page += line + "\n";

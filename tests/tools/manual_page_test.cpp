@@ -81,6 +81,7 @@ TEST(ManualPageTest, RefusesAnIncompleteTemplate) {
       {"@KEYS@\n", "the template has no line @OPTIONS@"},
       {"@OPTIONS@\n", "the template has no line @KEYS@"},
       {"@OPTIONS@\n@KEYS@\n.TH @DATE@\n", "no value for @DATE@"},
+      {"@OPTIONS@\n@KEYS@\nmail a@b.c, @VERSION@ and @DATE@\n", "no value for @DATE@"},
   };
   for (const auto& c : cases) {
     std::string page, error;
