@@ -3,9 +3,9 @@
 # check_package.sh PACKAGE_BUILD
 #
 # Builds the Debian package with `make package` and checks it: its contents against
-# package_contents.txt, its Depends (found by dpkg-shlibdeps, each with a version), its
-# extended description, its changelog and copyright, a stripped program, and lintian with
-# no error and no warning.
+# package_contents.txt, its Depends (the packages of the libraries the program needs, each
+# with a version), its extended description, its changelog and copyright, a stripped
+# program, and lintian with no error and no warning.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -41,15 +41,6 @@ else
   diff <(echo "$expected") <(echo "$actual") >&2 || true
 fi
 
-# The libraries the program links, each with the least version its symbols need.
-depends=$(dpkg-deb -f "$deb" Depends)
-names=$(echo "$depends" | tr ',' '\n' | sed 's/(.*//; s/ //g' | sort | paste -sd " ")
-if [ "$names" = "libc6 libgcc-s1 libpng16-16 libsdl2-2.0-0 libstdc++6" ] &&
-   [ "$(echo "$depends" | tr ',' '\n' | grep -vc '(>= ')" = 0 ]; then
-  pass "Depends: $depends"
-else
-  fail "Depends is \"$depends\""
-fi
 if [ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 5 ]; then
   pass "extended description"
 else
@@ -71,10 +62,27 @@ if head -1 "$doc/copyright" |
 else
   fail "copyright is not a machine-readable copyright file with the GPL-2+ licence"
 fi
-if file "$work/root/usr/games/morvane" | grep -q ', stripped'; then
+
+# Depends: the packages of the libraries the program needs, as this system's package
+# database tells them, each with the least version its symbols need.
+program=$work/root/usr/games/morvane
+needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+owners=$(for library in $needed; do
+  path=$(ldd "$program" | awk -v library="$library" '$1 == library { print $3 }')
+  dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null || echo "nothing-owns-$library:"
+done | cut -d: -f1 | sort -u | paste -sd " ")
+depends=$(dpkg-deb -f "$deb" Depends)
+names=$(echo "$depends" | tr ',' '\n' | sed 's/(.*//; s/ //g' | sort | paste -sd " ")
+if [ -n "$names" ] && [ "$names" = "$owners" ] &&
+   [ "$(echo "$depends" | tr ',' '\n' | grep -vc '(>= ')" = 0 ]; then
+  pass "Depends: $depends"
+else
+  fail "Depends is \"$depends\", the libraries' packages are \"$owners\""
+fi
+if file "$program" | grep -q ', stripped'; then
   pass "stripped program"
 else
-  fail "the program is not stripped: $(file -b "$work/root/usr/games/morvane")"
+  fail "the program is not stripped: $(file -b "$program")"
 fi
 
 if lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 &&
