@@ -54,6 +54,7 @@ test-fuzz: test-deps
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
 
 install: deps configure
+	@case "$(PREFIX)" in /*) ;; *) echo "make install: PREFIX must be an absolute path, not '$(PREFIX)'" >&2; exit 2 ;; esac
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)

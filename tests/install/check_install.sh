@@ -67,6 +67,15 @@ install_into "$local_dest"
 check_file_list "$local_dest" /usr/local
 prefix=$local_dest/usr/local
 program=$prefix/bin/morvane
+if "$make" -C "$root" --no-print-directory install BUILD="$build" PREFIX=relative/prefix \
+     DESTDIR="$work/refused" >"$work/refused.log" 2>&1 ||
+   ! grep -q "^make install: PREFIX must be an absolute path, not 'relative/prefix'$" \
+     "$work/refused.log" || [ -e "$work/refused" ]; then
+  fail "make install with a relative PREFIX was not refused with one line before installing:"
+  cat "$work/refused.log" >&2
+else
+  pass "a relative PREFIX is refused"
+fi
 
 # The installed program, with nothing of the build around it: another folder, a bare
 # environment.
