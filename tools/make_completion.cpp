@@ -83,6 +83,7 @@ std::string OptionPattern(Wanted wanted) {
     if (option.value.empty() || !wanted(option.value)) continue;
     if (!pattern.empty()) pattern += '|';
     pattern += option.name;
+    if (!option.short_name.empty()) pattern += "|" + std::string(option.short_name);
   }
   return pattern;
 }
@@ -97,6 +98,7 @@ std::string CaseBranch(const std::string& pattern, std::string_view command) {
 std::string CompletionScript() {
   std::vector<std::string> options;
   for (const HostOptionDescription& option : kHostOptionTable) {
+    if (!option.short_name.empty()) options.emplace_back(option.short_name);
     options.emplace_back(option.name);
   }
   std::string script =

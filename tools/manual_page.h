@@ -44,15 +44,11 @@ inline std::string Sentence(std::string_view line) {
   return sentence;
 }
 
-// A summary as the table holds it: its first line is a sentence, and any lines after the
-// first '\n' are one more, wrapped into lines as --help shows it.
+// A summary as the table holds it, its lines wrapped as --help shows them, as one sentence.
 inline std::string SummaryText(std::string_view summary) {
-  const std::size_t first_end = summary.find('\n');
-  std::string text = Sentence(summary.substr(0, first_end));
-  if (first_end == std::string_view::npos) return text;
-  std::string rest(summary.substr(first_end + 1));
-  for (char& c : rest) c = c == '\n' ? ' ' : c;
-  return text + " " + Sentence(rest);
+  std::string text(summary);
+  for (char& c : text) c = c == '\n' ? ' ' : c;
+  return Sentence(text);
 }
 
 // Roff text in lines of at most 80 columns, broken between words, each line safe to start
@@ -80,17 +76,24 @@ inline std::string WrappedRoff(std::string_view text) {
   return wrapped;
 }
 
-// One tagged paragraph per option: the name in bold, its value's placeholder in italics.
+// The tag of an option's paragraph: its names in bold, its value's placeholder in italics,
+// as in "-h, --help" or "--clock HH:MM:SS[.hh]".
+inline std::string OptionTag(const HostOptionDescription& option) {
+  const std::string name = RoffText(option.name);
+  const std::string value = RoffText(option.value);
+  if (option.short_name.empty()) {
+    return value.empty() ? ".B " + name + "\n" : ".BI " + name + " \" " + value + "\"\n";
+  }
+  std::string tag = "\\fB" + RoffText(option.short_name) + "\\fR, \\fB" + name + "\\fR";
+  if (!value.empty()) tag += " \\fI" + value + "\\fR";
+  return tag + "\n";
+}
+
+// One tagged paragraph per option.
 inline std::string OptionsSection(std::span<const HostOptionDescription> options) {
   std::string roff;
   for (const HostOptionDescription& option : options) {
-    roff += ".TP\n";
-    if (option.value.empty()) {
-      roff += ".B " + RoffText(option.name) + "\n";
-    } else {
-      roff += ".BI " + RoffText(option.name) + " \" " + RoffText(option.value) + "\"\n";
-    }
-    roff += WrappedRoff(SummaryText(option.summary));
+    roff += ".TP\n" + OptionTag(option) + WrappedRoff(SummaryText(option.summary));
   }
   return roff;
 }

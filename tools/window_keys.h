@@ -15,8 +15,11 @@ struct WindowKey {
 // gains is added here, and the manual page's KEYS section follows.
 inline constexpr WindowKey kWindowKeyTable[] = {
     {"Alt+Enter", "switches between the window and full screen"},
-    {"Print Screen",
+    {"Print Screen, Ctrl+Alt+S",
      "saves the picture as morvane-YYYYMMDD-HHMMSS.png (indexed) in the current folder"},
+    {"Pause", "holds the program until the next key, which the program does not see"},
+    {"Ctrl+Alt+Minus", "halves the pace of the doodling"},
+    {"Ctrl+Alt+Plus", "doubles the pace of the doodling, or gives it its full speed again"},
 };
 
 }  // namespace morvane::manual_tool

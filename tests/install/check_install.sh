@@ -104,8 +104,13 @@ mandoc -T lint "$work/morvane.6" >"$work/mandoc.log" 2>&1 || true
 expect_empty "mandoc -T lint" "$work/mandoc.log"
 MANWIDTH=200 man --warnings -E UTF-8 -l "$man_page" 2>"$work/man.log" >"$work/man.txt" || true
 expect_empty "man --warnings" "$work/man.log"
-help_options=$("$program" --help | sed -n 's/^  \(--*[a-z][-a-z]*\).*/\1/p' | sort)
-man_options=$(sed -n '/^OPTIONS/,/^[A-Z]/s/^       \(--*[a-z][-a-z]*\).*/\1/p' "$work/man.txt" | sort)
+# The names at the start of an option's line ("-h, --help  show ..."), one a line, sorted.
+option_names() {
+  awk '{ for (i = 1; i <= NF && substr($i, 1, 1) == "-"; ++i) { sub(/,$/, "", $i); print $i } }' |
+    sort
+}
+help_options=$("$program" --help | grep '^  -' | option_names)
+man_options=$(sed -n '/^OPTIONS/,/^[A-Z]/p' "$work/man.txt" | grep '^       -' | option_names)
 if [ -n "$help_options" ] && [ "$help_options" = "$man_options" ]; then
   pass "the manual's options are those of --help"
 else

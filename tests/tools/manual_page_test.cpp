@@ -24,6 +24,19 @@ TEST(ManualPageTest, RoffTextEscapes) {
   for (const auto& c : cases) EXPECT_EQ(RoffText(c.text), c.roff) << c.text;
 }
 
+TEST(ManualPageTest, OptionTags) {
+  const struct {
+    HostOptionDescription option;
+    const char* tag;
+  } cases[] = {
+      {{"--stats", "", "s"}, ".B \\-\\-stats\n"},
+      {{"--clock", "HH:MM", "c"}, ".BI \\-\\-clock \" HH:MM\"\n"},
+      {{"--help", "", "h", "-h"}, "\\fB\\-h\\fR, \\fB\\-\\-help\\fR\n"},
+      {{"--out", "FILE", "o", "-o"}, "\\fB\\-o\\fR, \\fB\\-\\-out\\fR \\fIFILE\\fR\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OptionTag(c.option), c.tag) << c.option.name;
+}
+
 TEST(ManualPageTest, SummariesBecomeSentences) {
   const struct {
     const char* summary;
@@ -32,8 +45,8 @@ TEST(ManualPageTest, SummariesBecomeSentences) {
       {"run without a window", "Run without a window."},
       {"show this help.", "Show this help."},
       {"(window) start in full screen", "(window) start in full screen."},
-      // The first line is a sentence; the lines after it are one more, wrapped for --help.
-      {"type keys, e.g. a,b\nitems: x y\nz", "Type keys, e.g. a,b. Items: x y z."},
+      // Lines wrapped for --help are one text again.
+      {"show how the\npicture reaches\nthe screen", "Show how the picture reaches the screen."},
   };
   for (const auto& c : cases) EXPECT_EQ(SummaryText(c.summary), c.text) << c.summary;
 }
@@ -61,10 +74,7 @@ TEST(ManualPageTest, FillsEveryOptionAndKey) {
   ASSERT_TRUE(FillManualPage(kTemplate, values, page, error)) << error;
   EXPECT_TRUE(page.starts_with(".TH MORVANE 6 2026-01-02 \"morvane 9.8.7\"\n")) << page;
   for (const HostOptionDescription& option : kHostOptionTable) {
-    const std::string line = (option.value.empty() ? ".B " : ".BI ") + RoffText(option.name);
-    EXPECT_NE(page.find("\n.TP\n" + line + (option.value.empty() ? "\n" : " \"")),
-              std::string::npos)
-        << option.name;
+    EXPECT_NE(page.find("\n.TP\n" + OptionTag(option)), std::string::npos) << option.name;
   }
   for (const WindowKey& key : kWindowKeyTable) {
     EXPECT_NE(page.find("\n.TP\n.B " + RoffText(key.keys) + "\n"), std::string::npos) << key.keys;
