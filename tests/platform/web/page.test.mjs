@@ -168,6 +168,12 @@ describe('a live run', () => {
       await page.keyboard.up('AltLeft');
       await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
 
+      // Every key the page takes is kept from the browser.
+      await page.evaluate(() => {
+        window.keptFromBrowser = [];
+        addEventListener('keydown', (event) => window.keptFromBrowser.push(event.defaultPrevented));
+      });
+
       // Shift alone is no key: the title stays.
       await page.keyboard.press('ShiftLeft');
       await new Promise((done) => setTimeout(done, 100));
@@ -217,6 +223,8 @@ describe('a live run', () => {
       assert.equal((await runState(page)).run, 'running');
       await page.keyboard.press('Enter');
       await waitForRun(page, 'ended');
+      const kept = await page.evaluate(() => window.keptFromBrowser);
+      assert.ok(kept.length >= 8 && kept.every((prevented) => prevented), `${kept}`);
       const ended = await runState(page);
       assert.equal(ended.status, '0');
       assert.match(ended.line, /^The run has ended\. A key or a tap runs it again\.$/);
