@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstdint>
 
@@ -46,6 +47,10 @@ class TextConsole {
  private:
   Text TakeWaitingKey();
   [[noreturn]] void HonourBreak();
+  // A cell's 16 rows of 8 pixels, each row one word in memory order.
+  using CellImage = std::array<std::uint64_t, 16>;
+  // The cell of the character in the text colour, drawn once for each colour it is used in.
+  const CellImage& DrawnCell(std::uint8_t character);
   void WriteCell(std::uint8_t character);
   void Wrap(bool more_follows);
   void Scroll();
@@ -54,6 +59,15 @@ class TextConsole {
   Keyboard& keyboard_;  // the platform's, kept at hand for the poll
   GraphicsScreen& screen_;
   TextCursor& cursor_;
+  // The cells drawn so far, and the colour each is drawn in (colours are 0 to 15, so 16
+  // means not yet drawn).
+  std::array<CellImage, 256> drawn_cells_{};
+  std::array<std::uint8_t, 256> drawn_color_ = MakeUndrawn();
+  static constexpr std::array<std::uint8_t, 256> MakeUndrawn() {
+    std::array<std::uint8_t, 256> colors{};
+    colors.fill(16);
+    return colors;
+  }
 };
 
 // Byte-by-byte unsigned comparison; a text that is a prefix of the other is the lesser.
