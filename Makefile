@@ -9,7 +9,7 @@ SANITIZE_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps test-deps configure build run test test-sanitize test-fuzz bench clean
+.PHONY: all deps test-deps configure build run test test-sanitize test-fuzz bench bench-window clean
 
 all: build
 
@@ -48,7 +48,10 @@ test-fuzz: test-deps
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	./$(BUILD)/bench/morvane_bench
+	./$(BUILD)/bench/morvane_bench $(BENCH_ARGS)
+
+bench-window: build
+	sh bench/window_against_headless.sh ./$(BUILD)/morvane
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
