@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Passes per second of the doodling loop: the program itself (its --stats on the headless
 // host) against a bare loop built here with the same compiler and flags, doing the same
-// work on a byte array with nothing around it. The two run in turn, pair after pair, so
-// that both see the same machine; the medians, their spread and the median of the pairs'
-// ratios are printed at the end.
+// work on a byte array with nothing around it, and against that loop tuned as the program's
+// is. They run in turn, pair after pair, so that all see the same machine; the medians,
+// their spread and the medians of the pairs' ratios are printed at the end.
 //
 //   morvane_bench [PAIRS [PASSES]]     (7 pairs of 40,000,000 passes by default)
 #include <algorithm>
@@ -66,6 +66,53 @@ double BareLoop(std::uint64_t passes, std::array<std::uint8_t, 640 * 480>& pixel
   return static_cast<double>(passes) / seconds.count();
 }
 
+// The bare loop once more, with what the program's loop does to go fast: the second draw
+// from the state before the first, the moves looked up, the exact wall tests only behind
+// one unlikely range test. It draws the very same picture as BareLoop (main checks that),
+// and shows how far the same work can go with nothing around it.
+double TunedBareLoop(std::uint64_t passes, std::array<std::uint8_t, 640 * 480>& pixels) {
+  static std::atomic<std::uint64_t> attention_at;
+  attention_at.store(passes, std::memory_order_relaxed);
+  static constexpr int kMove[4] = {+1, -1, 0, 0};
+  const auto began = std::chrono::steady_clock::now();
+
+  std::uint32_t s = 0x4728C000;
+  s = s * 134'775'813u + 1u;
+  s = s * 134'775'813u + 1u;
+  std::uint8_t color = static_cast<std::uint8_t>(s >> 28);
+  int x = 320, y = 240, steps_left = 10000;
+  float pixel_count = 0;
+  std::uint64_t polls = 0;
+  for (;;) {
+    steps_left = steps_left - 1;
+    pixel_count = pixel_count + 1;
+    const std::uint32_t first = s * 134'775'813u + 1u;
+    s = s * (134'775'813u * 134'775'813u) + (134'775'813u + 1u);
+    x = x + kMove[first >> 30];
+    y = y + kMove[s >> 30];
+    bool bounced = false;
+    if (static_cast<unsigned>(x - 21) > 597u || static_cast<unsigned>(y - 21) > 407u) [[unlikely]] {
+      if (x == 619) x = 617, bounced = true;
+      if (x == 20) x = 22, bounced = true;
+      if (y == 429) y = 427, bounced = true;
+      if (y == 20) y = 22, bounced = true;
+    }
+    if (steps_left == 0 || bounced) [[unlikely]] {
+      s = s * 134'775'813u + 1u;
+      color = static_cast<std::uint8_t>(s >> 28);
+      steps_left = 10000;
+    }
+    pixels[static_cast<std::size_t>(y * 640 + x)] = color;
+    if (++polls >= attention_at.load(std::memory_order_relaxed)) break;
+  }
+
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - began;
+  asm volatile("" : : "r"(pixels.data()) : "memory");
+  volatile float last_count = pixel_count;
+  (void)last_count;
+  return static_cast<double>(passes) / seconds.count();
+}
+
 // The program on the headless host for `passes` passes: the passes per second of its
 // --stats line, or 0 when it gave none.
 double ProgramLoop(std::uint64_t passes) {
@@ -104,23 +151,35 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: morvane_bench [PAIRS [PASSES]]\n");
     return 2;
   }
-  auto pixels = std::make_unique<std::array<std::uint8_t, 640 * 480>>();
-  std::vector<double> program, bare, ratio;
+  using Picture = std::array<std::uint8_t, 640 * 480>;
+  auto pixels = std::make_unique<Picture>(), tuned_pixels = std::make_unique<Picture>();
+  std::vector<double> program, bare, tuned, ratio, tuned_ratio;
   for (int pair = 0; pair < pairs; ++pair) {
     const double b = BareLoop(passes, *pixels);
     const double p = ProgramLoop(passes);
+    const double t = TunedBareLoop(passes, *tuned_pixels);
     if (p <= 0) {
       std::fprintf(stderr, "morvane_bench: %s gave no --stats line\n", MORVANE_BINARY);
       return 1;
     }
-    std::printf("pair %d: program %.1f M passes/s, bare loop %.1f M passes/s, ratio %.3f\n",
-                pair + 1, p / 1e6, b / 1e6, p / b);
+    if (*pixels != *tuned_pixels) {
+      std::fprintf(stderr, "morvane_bench: the two bare loops drew different pictures\n");
+      return 1;
+    }
+    std::printf(
+        "pair %d: program %.1f M passes/s, bare loop %.1f (ratio %.3f), tuned bare loop %.1f "
+        "(ratio %.3f)\n",
+        pair + 1, p / 1e6, b / 1e6, p / b, t / 1e6, p / t);
     program.push_back(p);
     bare.push_back(b);
+    tuned.push_back(t);
     ratio.push_back(p / b);
+    tuned_ratio.push_back(p / t);
   }
   PrintFigures("program (--stats):", program, 1e6, "M passes/s");
   PrintFigures("bare loop:", bare, 1e6, "M passes/s");
+  PrintFigures("tuned bare loop:", tuned, 1e6, "M passes/s");
   PrintFigures("ratio program/bare:", ratio, 1, "");
+  PrintFigures("ratio program/tuned:", tuned_ratio, 1, "");
   return 0;
 }
