@@ -104,14 +104,14 @@ void TextConsole::HonourBreak() {
 
 const TextConsole::CellImage& TextConsole::DrawnCell(std::uint8_t character) {
   const std::uint8_t color = screen_.text_color();
-  CellImage& image = drawn_cells_[character];
-  if (drawn_color_[character] != color) {
+  CellImage& image = drawn_->images[character];
+  if (drawn_->colors[character] != color) {
     // Each glyph row becomes 8 pixels at once: a byte of 0xFF for each set bit, masked
     // with the text colour in every byte.
     const Glyph& glyph = kGlyphs[character];
     const std::uint64_t ink = color * 0x0101010101010101ULL;
     for (int row = 0; row < kCellHeight; ++row) image[row] = kRowMasks[glyph[row]] & ink;
-    drawn_color_[character] = color;
+    drawn_->colors[character] = color;
   }
   return image;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <memory>
 
 #include "platform/platform.h"
 #include "runtime/text.h"
@@ -60,14 +61,17 @@ class TextConsole {
   GraphicsScreen& screen_;
   TextCursor& cursor_;
   // The cells drawn so far, and the colour each is drawn in (colours are 0 to 15, so 16
-  // means not yet drawn).
-  std::array<CellImage, 256> drawn_cells_{};
-  std::array<std::uint8_t, 256> drawn_color_ = MakeUndrawn();
-  static constexpr std::array<std::uint8_t, 256> MakeUndrawn() {
-    std::array<std::uint8_t, 256> colors{};
-    colors.fill(16);
-    return colors;
-  }
+  // means not yet drawn). On the heap: 32 KiB would weigh on a small stack.
+  struct DrawnCells {
+    std::array<CellImage, 256> images{};
+    std::array<std::uint8_t, 256> colors = MakeUndrawn();
+    static constexpr std::array<std::uint8_t, 256> MakeUndrawn() {
+      std::array<std::uint8_t, 256> colors{};
+      colors.fill(16);
+      return colors;
+    }
+  };
+  std::unique_ptr<DrawnCells> drawn_ = std::make_unique<DrawnCells>();
 };
 
 // Byte-by-byte unsigned comparison; a text that is a prefix of the other is the lesser.
