@@ -159,6 +159,7 @@ void RunDoodling(WalkerState& state, Services& services) {
   const Keyboard& keyboard = services.platform.keyboard;
   const LoopHome home{state, services};
   LoopRegisters loop = TakeRegisters(home);
+  // Each pass: the walk step, the colour check, the pixel, the poll.
   for (;;) {
     FastWalkStep(loop.walk);
     if (ColorChangeDue(loop.walk)) [[unlikely]]
