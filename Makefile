@@ -9,7 +9,7 @@ SANITIZE_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps test-deps configure build run test test-sanitize test-fuzz bench bench-window clean
+.PHONY: all deps test-deps configure build run test test-sanitize test-fuzz bench clean
 
 all: build
 
@@ -50,6 +50,7 @@ test-fuzz: test-deps
 bench: build
 	./$(BUILD)/bench/morvane_bench $(BENCH_ARGS)
 
+.PHONY: bench-window
 bench-window: build
 	sh bench/window_against_headless.sh ./$(BUILD)/morvane
 
