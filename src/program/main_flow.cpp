@@ -40,16 +40,19 @@ constexpr int kGraphicsMode = 12;
 
 // What the doodling loop holds in registers between two events (a colour pick, a poll
 // that is not quiet): the walker and the generator's state (see FastWalk), the colour as
-// a whole number, the keyboard's poll count with whether it has news, and whether the
-// walker's pixels need the view port's test. An event gives them back to the record, the
+// a whole number, the keyboard's poll count, and whether the passes must plot and poll
+// the plain way. An event gives them back to the record, the
 // generator and the keyboard before its call and takes them again after it, so every
 // call sees, and may change, the values of the plain loop.
 struct LoopRegisters {
   FastWalk walk;
   int color;
   std::uint64_t polls;
-  bool news;
-  bool walker_in_view;
+  // The keyboard has news (a key waiting, the end of the run), so the next poll is not
+  // quiet; or the walker's pixels need the view port's test. Rare, and one flag for both,
+  // so that the pass keeps one register for it: such passes plot with the test and poll
+  // through PollKey, which is right in either case.
+  bool plain_pass;
 };
 
 // Where the events give the registers back: one pointer for the loop to keep.
@@ -72,7 +75,7 @@ bool WalkerStaysInView(const LoopHome& home) {
 LoopRegisters TakeRegisters(const LoopHome& home) {
   const Keyboard& keyboard = home.services.platform.keyboard;
   return {TakeWalk(home.state, home.services.random), ColorArgument(home.state.color),
-          keyboard.polls(), keyboard.has_news(), WalkerStaysInView(home)};
+          keyboard.polls(), keyboard.has_news() || !WalkerStaysInView(home)};
 }
 
 void GiveBackRegisters(const LoopRegisters& loop, const LoopHome& home) {
@@ -96,7 +99,7 @@ bool ColorChangeDue(const FastWalk& walk) {
 
 // PlotPixel at the walker, without the view port's test where it cannot fail.
 void PlotAtWalker(GraphicsScreen& screen, const LoopRegisters& loop) {
-  if (loop.walker_in_view) [[likely]] {
+  if (!loop.plain_pass) [[likely]] {
     screen.PlotPixelInside(loop.walk.x, loop.walk.y, loop.color);
   } else {
     screen.PlotWholePixel(loop.walk.x, loop.walk.y, loop.color);
@@ -106,7 +109,7 @@ void PlotAtWalker(GraphicsScreen& screen, const LoopRegisters& loop) {
 // The poll when it is quiet: only the count in the register goes up. The attention point
 // is read again at every poll, for another thread's call for attention.
 bool CountQuietPoll(LoopRegisters& loop, const Keyboard& keyboard) {
-  if (loop.news || !keyboard.BeforeAttention(loop.polls + 1)) return false;
+  if (loop.plain_pass || !keyboard.BeforeAttention(loop.polls + 1)) return false;
   ++loop.polls;
   return true;
 }
