@@ -40,13 +40,13 @@ constexpr int kGraphicsMode = 12;
 
 // What the doodling loop holds in registers between two events (a colour pick, a poll
 // that is not quiet): the walker and the generator's state (see FastWalk), the colour as
-// a whole number, the keyboard's poll count, and whether the passes must plot and poll
+// the picture holds it, the keyboard's poll count, and whether the passes must plot and poll
 // the plain way. An event gives them back to the record, the
 // generator and the keyboard before its call and takes them again after it, so every
 // call sees, and may change, the values of the plain loop.
 struct LoopRegisters {
   FastWalk walk;
-  int color;
+  ColorNumber color;  // as the picture holds it
   std::uint64_t polls;
   // The keyboard has news (a key waiting, the end of the run), so the next poll is not
   // quiet; or the walker's pixels need the view port's test. Rare, and one flag for both,
@@ -74,8 +74,9 @@ bool WalkerStaysInView(const LoopHome& home) {
 
 LoopRegisters TakeRegisters(const LoopHome& home) {
   const Keyboard& keyboard = home.services.platform.keyboard;
-  return {TakeWalk(home.state, home.services.random), ColorArgument(home.state.color),
-          keyboard.polls(), keyboard.has_news() || !WalkerStaysInView(home)};
+  return {TakeWalk(home.state, home.services.random),
+          GraphicsScreen::PixelColor(ColorArgument(home.state.color)), keyboard.polls(),
+          keyboard.has_news() || !WalkerStaysInView(home)};
 }
 
 void GiveBackRegisters(const LoopRegisters& loop, const LoopHome& home) {
@@ -102,7 +103,7 @@ void PlotAtWalker(GraphicsScreen& screen, const LoopRegisters& loop) {
   if (!loop.plain_pass) [[likely]] {
     screen.PlotPixelInside(loop.walk.x, loop.walk.y, loop.color);
   } else {
-    screen.PlotWholePixel(loop.walk.x, loop.walk.y, loop.color);
+    screen.PlotWholePixel(loop.walk.x, loop.walk.y, static_cast<int>(loop.color));
   }
 }
 

@@ -65,10 +65,13 @@ class GraphicsScreen {
     return left >= view_port_.left && right <= view_port_.right && top >= view_port_.top &&
            bottom <= view_port_.bottom;
   }
-  // PlotWholePixel for a point that the view port is known to hold.
-  void PlotPixelInside(int x, int y, int color) {
+  // A colour as the picture holds it: its low four bits.
+  static ColorNumber PixelColor(int color) { return ColorNumber(color & 15); }
+  // PlotWholePixel for a point that the view port is known to hold, in a colour made
+  // beforehand (a loop that plots many pixels in one colour makes it once).
+  void PlotPixelInside(int x, int y, ColorNumber color) {
     last_point_ = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-    store_.pixels[y * PixelStore::kWidth + x] = ColorNumber(color & 15);
+    store_.pixels[y * PixelStore::kWidth + x] = color;
   }
   // Every pixel of the view port becomes 0; the graphics position and the text cursor
   // are homed.

@@ -100,7 +100,7 @@ TEST_F(GraphicsScreenTest, WholeNumberPlotsMatchPlotPixel) {
     EXPECT_EQ(other.last_point().x, screen().last_point().x) << p[0] << "," << p[1];
     EXPECT_EQ(other.last_point().y, screen().last_point().y) << p[0] << "," << p[1];
     if (screen().ViewPortHolds(p[0], p[1], p[0], p[1])) {
-      other.PlotPixelInside(p[0], p[1], 5);
+      other.PlotPixelInside(p[0], p[1], GraphicsScreen::PixelColor(5 + 32));
       screen().PlotPixel(static_cast<float>(p[0]), static_cast<float>(p[1]), 5);
       EXPECT_TRUE(other_rig.store.pixels == rig.store.pixels) << p[0] << "," << p[1];
     }
