@@ -18,10 +18,14 @@ for tool in Xvfb xdotool; do
 done
 
 work=$(mktemp -d)
-Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The server picks a free display number and writes it out.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
+tries=0
+while [ ! -s "$work/display" ] && [ "$tries" -lt 50 ]; do sleep 0.1; tries=$((tries + 1)); done
+[ -s "$work/display" ] || { echo "$0: Xvfb did not start" >&2; exit 1; }
+display=":$(cat "$work/display")"
 
 rate() { sed -n 's/.*passes\/s: \([0-9]*\).*/\1/p' "$1"; }
 passes() { sed -n 's/^passes: \([0-9]*\) .*/\1/p' "$1"; }
@@ -30,15 +34,17 @@ ratios=""
 pair=1
 while [ "$pair" -le "$pairs" ]; do
   # shellcheck disable=SC2086
-  DISPLAY=:97 SDL_VIDEODRIVER= "$binary" --clock 12:00:00 --stats $options 2>"$work/window.txt" &
+  DISPLAY=$display SDL_VIDEODRIVER= "$binary" --clock 12:00:00 --stats $options 2>"$work/window.txt" &
   program=$!
-  window=$(DISPLAY=:97 xdotool search --sync --onlyvisible --name '^MORVANE$' | head -n 1)
+  window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^MORVANE$' |
+    head -n 1)
+  [ -n "$window" ] || { echo "$0: no window came up; see $work/window.txt" >&2; exit 1; }
   sleep 0.5
-  DISPLAY=:97 xdotool windowfocus "$window" key space
+  DISPLAY=$display xdotool windowfocus "$window" key space
   sleep "$seconds"
-  DISPLAY=:97 xdotool key space
+  DISPLAY=$display xdotool key space
   sleep 0.3
-  DISPLAY=:97 xdotool key space
+  DISPLAY=$display xdotool key space
   wait "$program" || true
   window_rate=$(rate "$work/window.txt")
   n=$(passes "$work/window.txt")
