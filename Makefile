@@ -90,7 +90,11 @@ test-install: test-deps build
 	MAKE="$(MAKE)" JOBS=$(JOBS) bash tests/install/check_package.sh $(PACKAGE_BUILD)
 
 bench: build
-	./$(BUILD)/bench/morvane_bench
+	./$(BUILD)/bench/morvane_bench $(BENCH_ARGS)
+
+.PHONY: bench-window
+bench-window: build
+	sh bench/window_against_headless.sh ./$(BUILD)/morvane
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(THREAD_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
