@@ -17,21 +17,47 @@
 #ifdef MORVANE_HAVE_WINDOW
 #include "platform/sdl/window_host.h"
 #endif
+#ifdef MORVANE_HAVE_TERMINAL
+#include "platform/terminal/terminal_host.h"
+#endif
 
 namespace {
 
 constexpr int kBadUsage = 2;
 
+std::unique_ptr<morvane::Host> MakeDisplayHost(const morvane::HostOptions& options,
+                                               morvane::Process& process) {
+#ifdef MORVANE_HAVE_WINDOW
+  return morvane::MakeWindowHost(options, process);
+#else
+  (void)options;
+  (void)process;
+  return std::make_unique<morvane::NoDisplayHost>("this build has no window host");
+#endif
+}
+
 std::unique_ptr<morvane::Host> MakeHost(const morvane::HostOptions& options,
+                                        const morvane::Environment& environment,
                                         morvane::Process& process) {
   if (options.headless) {
     return std::make_unique<morvane::HeadlessHost>(
         options.key_script.value_or(morvane::KeyScript{}), process);
   }
-#ifdef MORVANE_HAVE_WINDOW
-  return morvane::MakeWindowHost(options, process);
+#ifdef MORVANE_HAVE_TERMINAL
+  if (options.terminal) return morvane::MakeTerminalHost(environment);
+  // Where no display can be reached, the terminal the program was started in shows it.
+  std::unique_ptr<morvane::Host> host = MakeDisplayHost(options, process);
+  std::string why;
+  if (morvane::StandardStreamsAreTerminal() && !host->CanShowPicture(why)) {
+    return morvane::MakeTerminalHost(environment);
+  }
+  return host;
 #else
-  return std::make_unique<morvane::NoDisplayHost>("this build has no window host");
+  (void)environment;
+  if (options.terminal) {
+    return std::make_unique<morvane::NoDisplayHost>("this build has no terminal host");
+  }
+  return MakeDisplayHost(options, process);
 #endif
 }
 
@@ -67,7 +93,7 @@ int main(int argc, char** argv) {
   const Environment environment = ProcessEnvironment();
   int status;
   {
-    std::unique_ptr<Host> host = MakeHost(options, process);
+    std::unique_ptr<Host> host = MakeHost(options, environment, process);
     if (options.speed) host = std::make_unique<PacedHost>(std::move(host), *options.speed);
     Keyboard keyboard(*host, record);
     Platform platform{store, *host, keyboard, clock, environment, process, record};

@@ -87,6 +87,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
     }
     if (name == "--headless") {
       options.headless = true;
+    } else if (name == "--terminal") {
+      options.terminal = true;
     } else if (name == "--stats") {
       options.stats = true;
     } else if (name == "--fullscreen") {
@@ -133,6 +135,15 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
   }
   if (options.key_script && !options.headless) {
     error = "--keys works only with --headless";
+    return false;
+  }
+  if (options.terminal && options.headless) {
+    error = "--terminal and --headless cannot be given together";
+    return false;
+  }
+  if (options.terminal && (options.scale || options.fullscreen)) {
+    error = options.scale ? "--scale works only in a window, not with --terminal"
+                          : "--fullscreen works only in a window, not with --terminal";
     return false;
   }
   if (options.headless && (options.scale || options.fullscreen)) {
