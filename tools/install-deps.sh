@@ -5,9 +5,9 @@
 # the exact apt-get line and stops.
 set -eu
 
-packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont"
+packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont libchafa-dev"
 if [ "${1:-}" = "--test" ]; then
-  packages="$packages xvfb xdotool x11-apps imagemagick clang libclang-rt-14-dev valgrind"
+  packages="$packages xvfb xdotool x11-apps imagemagick clang libclang-rt-14-dev valgrind tmux libsixel-bin"
 fi
 
 missing=""

@@ -34,9 +34,11 @@ void CellWriter::Forget() {
 }
 
 void CellWriter::Clear(std::string& out) {
-  SetColors(foreground_ == kUnknown ? 15 : foreground_, 0, out);
+  Forget();
+  SetColors(15, 0, out);
   out += "\x1b[2J";
-  std::fill(shown_.begin(), shown_.end(), CellColors{0, 0});
+  // Not every terminal clears in the colour set (and tmux keeps no colour for cleared
+  // cells): the cells count as unknown still, to be written one by one.
 }
 
 void CellWriter::SetColors(int foreground, int background, std::string& out) {

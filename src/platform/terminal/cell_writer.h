@@ -23,7 +23,7 @@ class CellWriter {
   // The terminal's cells, cursor and colours count as unknown (it was cleared or may
   // show anything): every cell is written again.
   void Forget();
-  // Clears the whole terminal to black and takes that as what it shows.
+  // Clears the whole terminal; its cells still count as unknown.
   void Clear(std::string& out);
   // The cell at `column`, `row` (from 0) is to show these two colours.
   void Put(int column, int row, CellColors cell, std::string& out);

@@ -372,8 +372,16 @@ void TerminalHost::DrawFrame(Clock::time_point now) {
   frame_written_ = 0;
   if (synchronized_) frame_ += "\x1b[?2026h";
   if (redraw_all_) {
-    writer_->Forget();
     writer_->Clear(frame_);
+    // The picture stands on black, whatever colour the terminal's own background is.
+    for (int row = 0; row < rows_; ++row) {
+      for (int column = 0; column < columns_; ++column) {
+        const bool in_picture = !pixel_picture_ && row >= layout_.top &&
+                                row < layout_.top + layout_.rows && column >= layout_.left &&
+                                column < layout_.left + layout_.columns;
+        if (!in_picture) writer_->Put(column, row, {0, 0}, frame_);
+      }
+    }
   }
   if (pixel_picture_) {
     frame_ +=

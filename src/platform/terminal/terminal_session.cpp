@@ -144,9 +144,10 @@ void TerminalSession::Leave() {
 void TerminalSession::Suspend() {
   const bool was_entered = entered_;
   Leave();
-  // Stopped here, as by the shell's own suspend key, until continued.
+  // Stopped here, as by the terminal's own suspend key (which stops the whole foreground
+  // process group, so that a shell sees its job stop), until continued.
   std::signal(SIGTSTP, SIG_DFL);
-  std::raise(SIGTSTP);
+  kill(0, SIGTSTP);
   if (was_entered) {
     std::string ignored;
     Enter(input_fd_, output_fd_, ignored);

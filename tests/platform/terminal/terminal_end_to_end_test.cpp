@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The program in a terminal: tmux's, of a fixed size, typed to with send-keys and read back
+// with capture-pane. What it shows is compared cell by cell with the picture the headless
+// host draws for the same clock and keys, in half blocks by the block rule.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <array>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "platform/png_file.h"
+#include "platform/terminal/block_picture.h"
+#include "platform/terminal/terminal_colors.h"
+#include "screen/default_palette.h"
+#include "support/program_run.h"
+#include "tmux_terminal.h"
+
+namespace morvane {
+namespace {
+
+using testing::FreshFolder;
+using testing::ScreenCells;
+using testing::TmuxTerminal;
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr const char* kClock = "12:00:00";
+// The host's choice of the terminal is made with no display in reach.
+constexpr const char* kNoDisplay =
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SSH_CONNECTION -u VGA -u CGASNOWCHK "
+    "-u HERC -u 87 -u 101KEY";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WaitForFile(const fs::path& path, milliseconds limit = seconds(20)) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!fs::exists(path) || ReadFile(path).empty()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+  return true;
+}
+
+// The shell command run in the terminal: the terminal's settings before and after the
+// program, and how the program ended, in files of `folder`.
+std::string Command(const fs::path& folder, const std::string& environment,
+                    const std::string& arguments) {
+  const std::string f = "'" + folder.string() + "'";
+  return "stty -g > " + f + "/before; " + kNoDisplay + " " + environment +
+         " '" MORVANE_BINARY "' --clock " + kClock + " " + arguments + " 2> " + f +
+         "/err; echo $? > " + f + "/status; stty -g > " + f + "/after";
+}
+
+// The headless picture at the first key wait (the title) and the second (the report) for
+// this key script.
+struct HeadlessPictures {
+  std::unique_ptr<PixelStore> title = std::make_unique<PixelStore>();
+  std::unique_ptr<PixelStore> report = std::make_unique<PixelStore>();
+};
+HeadlessPictures DrawHeadless(const std::string& keys, const fs::path& folder) {
+  fs::create_directories(folder);
+  const testing::ProgramRun run =
+      testing::RunProgram({MORVANE_BINARY, "--headless", "--clock", kClock, "--keys", keys,
+                           "--snapshot", folder.string()},
+                          folder, testing::WithoutStartVariables());
+  EXPECT_EQ(run.status, 0) << run.err;
+  HeadlessPictures pictures;
+  Palette palette;
+  std::string error;
+  EXPECT_TRUE(ReadIndexedPng(folder / "wait-1.png", *pictures.title, palette, error)) << error;
+  EXPECT_TRUE(ReadIndexedPng(folder / "wait-2.png", *pictures.report, palette, error)) << error;
+  return pictures;
+}
+
+// The colours of the terminal's cells, -1 where a cell shows no half block in colours of
+// the palette.
+using CellGrid = std::vector<std::vector<std::array<int, 2>>>;
+
+int ColorNumberOf(int shown) {
+  for (int color = 0; color < 16; ++color) {
+    const Rgb rgb = DefaultPalette[color];
+    if (shown == Nearest256(rgb) ||
+        shown == (0x1000000 | rgb.red << 16 | rgb.green << 8 | rgb.blue)) {
+      return color;
+    }
+  }
+  return -1;
+}
+
+CellGrid ShownCells(const ScreenCells& screen, int columns, int rows) {
+  CellGrid grid(rows, std::vector<std::array<int, 2>>(columns, {-1, -1}));
+  for (int row = 0; row < rows && row < static_cast<int>(screen.size()); ++row) {
+    for (int column = 0; column < columns && column < static_cast<int>(screen[row].size());
+         ++column) {
+      const testing::ScreenCell& cell = screen[row][column];
+      const int fg = ColorNumberOf(cell.foreground);
+      const int bg = ColorNumberOf(cell.background);
+      switch (cell.character) {
+        case U' ':
+          grid[row][column] = {bg, bg};
+          break;
+        case U'\u2580':
+          grid[row][column] = {fg, bg};
+          break;
+        case U'\u2584':
+          grid[row][column] = {bg, fg};
+          break;
+        case U'\u2588':
+          grid[row][column] = {fg, fg};
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return grid;
+}
+
+// The picture in half blocks, centred on black, as a terminal of this size should show it.
+CellGrid ExpectedCells(const PixelStore& store, int columns, int rows) {
+  CellGrid grid(rows, std::vector<std::array<int, 2>>(columns, {0, 0}));
+  const BlockLayout layout = FitBlocks(columns, rows);
+  for (int row = 0; row < layout.rows; ++row) {
+    for (int column = 0; column < layout.columns; ++column) {
+      const CellColors cell = CellOf(store, layout, column, row);
+      grid[layout.top + row][layout.left + column] = {cell.top, cell.bottom};
+    }
+  }
+  return grid;
+}
+
+// The cells that differ, the first few named.
+std::string Differences(const CellGrid& shown, const CellGrid& expected) {
+  int count = 0;
+  std::string named;
+  for (std::size_t row = 0; row < expected.size(); ++row) {
+    for (std::size_t column = 0; column < expected[row].size(); ++column) {
+      if (shown[row][column] == expected[row][column]) continue;
+      if (++count <= 5) {
+        named += " (" + std::to_string(row) + "," + std::to_string(column) +
+                 "): " + std::to_string(shown[row][column][0]) + "/" +
+                 std::to_string(shown[row][column][1]) + " for " +
+                 std::to_string(expected[row][column][0]) + "/" +
+                 std::to_string(expected[row][column][1]);
+      }
+    }
+  }
+  return count == 0 ? "" : std::to_string(count) + " cells differ:" + named;
+}
+
+// Waits until the terminal shows the picture; the differences left at the limit otherwise.
+std::string WaitForPicture(const TmuxTerminal& terminal, const PixelStore& picture, int columns,
+                           int rows) {
+  const CellGrid expected = ExpectedCells(picture, columns, rows);
+  std::string differences = "nothing captured";
+  terminal.WaitFor([&](const ScreenCells& screen) {
+    differences = Differences(ShownCells(screen, columns, rows), expected);
+    return differences.empty();
+  });
+  return differences;
+}
+
+bool ShowsHalfBlocks(const ScreenCells& screen) {
+  for (const auto& row : screen)
+    for (const testing::ScreenCell& cell : row)
+      if (cell.character == U'\u2580' || cell.character == U'\u2584') return true;
+  return false;
+}
+
+// The doodling's passes, from the --stats line.
+std::uint64_t Passes(const std::string& stats) {
+  const std::size_t at = stats.find("passes: ");
+  return at == std::string::npos ? 0 : std::stoull(stats.substr(at + 8));
+}
+
+TEST(TerminalEndToEndTest, TitleDoodlingReportAndEndAsTheHeadlessHostDrawsThem) {
+  constexpr int kColumns = 160;
+  constexpr int kRows = 60;
+  const fs::path folder = FreshFolder("terminal", "whole_run");
+  // No --terminal: with no display in reach and a terminal on both sides, it is chosen.
+  const TmuxTerminal terminal("whole", kColumns, kRows,
+                              Command(folder, "-u COLORTERM TERM=tmux-256color", "--stats"));
+  const HeadlessPictures title = DrawHeadless("space,space,space", folder / "title");
+  EXPECT_EQ(WaitForPicture(terminal, *title.title, kColumns, kRows), "") << "the title";
+  EXPECT_EQ(terminal.Show("alternate_on"), "1");
+
+  terminal.SendKeys({"Space"});
+  std::this_thread::sleep_for(milliseconds(300));
+  terminal.SendKeys({"Space"});
+  // The report stands still: once two captures a frame apart agree, it is whole.
+  ScreenCells report;
+  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) {
+    const bool still = screen == report;
+    report = screen;
+    std::this_thread::sleep_for(milliseconds(100));
+    return still;
+  }));
+  terminal.SendKeys({"Space"});
+  ASSERT_TRUE(WaitForFile(folder / "status")) << "the program did not end";
+  EXPECT_EQ(ReadFile(folder / "status"), "0\n");
+  EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
+  EXPECT_EQ(terminal.Show("alternate_on"), "0");
+  EXPECT_FALSE(ShowsHalfBlocks(terminal.Capture())) << "the shell's screen is back";
+
+  const std::uint64_t passes = Passes(ReadFile(folder / "err"));
+  ASSERT_GT(passes, 1000u) << ReadFile(folder / "err");
+  const HeadlessPictures same_run =
+      DrawHeadless("space,+" + std::to_string(passes) + ",space,space", folder / "report");
+  EXPECT_EQ(Differences(ShownCells(report, kColumns, kRows),
+                        ExpectedCells(*same_run.report, kColumns, kRows)),
+            "")
+      << "the report after " << passes << " passes";
+}
+
+TEST(TerminalEndToEndTest, ResizedTheTerminalIsRefittedAndAfterASuspendRedrawn) {
+  const fs::path folder = FreshFolder("terminal", "resize_suspend");
+  // An interactive shell, whose job control stops the program on Ctrl+Z and brings it
+  // back with fg; 24-bit colours this time, and --terminal asked for.
+  const TmuxTerminal terminal("resize", 160, 60, "env PS1='$ ' bash --norc --noprofile -i");
+  // In a subshell, so that the shell sees one job stop and go on.
+  terminal.SendKeys(
+      {"-l", "(" + Command(folder, "COLORTERM=truecolor TERM=tmux-256color", "--terminal") + ")"});
+  terminal.SendKeys({"Enter"});
+  const HeadlessPictures pictures = DrawHeadless("space,space,space", folder / "headless");
+  EXPECT_EQ(WaitForPicture(terminal, *pictures.title, 160, 60), "");
+  terminal.Resize(100, 40);
+  EXPECT_EQ(WaitForPicture(terminal, *pictures.title, 100, 40), "") << "refitted";
+
+  terminal.SendKeys({"C-z"});
+  EXPECT_TRUE(terminal.WaitFor([&](const ScreenCells&) {
+    return terminal.Show("alternate_on") == "0" && terminal.Show("cursor_flag") == "1";
+  })) << "suspended, the shell has its screen and cursor back";
+  terminal.SendKeys({"-l", "fg"});
+  terminal.SendKeys({"Enter"});
+  EXPECT_EQ(WaitForPicture(terminal, *pictures.title, 100, 40), "") << "redrawn on resuming";
+  EXPECT_EQ(terminal.Show("alternate_on"), "1");
+
+  terminal.SendKeys({"Space", "Space", "Space"});
+  ASSERT_TRUE(WaitForFile(folder / "status"));
+  EXPECT_EQ(ReadFile(folder / "status"), "0\n");
+  EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
+}
+
+// Each way a run can end, and the exit status the shell sees for it.
+struct EndCase {
+  const char* name;
+  const char* environment;
+  const char* keys;  // typed at the title, when the end is by keys
+  int signal;        // sent at the title, when the end is by a signal
+  const char* status;
+};
+
+class TerminalEndTest : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(TerminalEndTest, TheTerminalIsGivenBackAsFound) {
+  const EndCase& end = GetParam();
+  const fs::path folder = FreshFolder("terminal_end", end.name);
+  const TmuxTerminal terminal(end.name, 80, 24, Command(folder, end.environment, "--terminal"));
+  if (end.keys != nullptr || end.signal != 0) {
+    ASSERT_TRUE(terminal.WaitFor(ShowsHalfBlocks)) << "the title never showed";
+  }
+  if (end.keys != nullptr) terminal.SendKeys({end.keys, "Space"});
+  if (end.signal != 0) {
+    const std::optional<pid_t> program = terminal.Child();
+    ASSERT_TRUE(program);
+    kill(*program, end.signal);
+  }
+  ASSERT_TRUE(WaitForFile(folder / "status")) << "the program did not end";
+  EXPECT_EQ(ReadFile(folder / "status"), std::string(end.status) + "\n")
+      << ReadFile(folder / "err");
+  EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
+  EXPECT_EQ(terminal.Show("alternate_on"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEnd, TerminalEndTest,
+    ::testing::Values(
+        // Ctrl+C is the break: the next key ends the program.
+        EndCase{"ctrl_c", "TERM=tmux-256color", "C-c", 0, "0"},
+        EndCase{"sigterm", "TERM=tmux-256color", nullptr, SIGTERM, "0"},
+        EndCase{"sighup", "TERM=tmux-256color", nullptr, SIGHUP, "0"},
+        // A crash: the terminal is given back and the signal kills the process after all.
+        EndCase{"sigsegv", "TERM=tmux-256color", nullptr, SIGSEGV, "139"},
+        EndCase{"sigabrt", "TERM=tmux-256color", nullptr, SIGABRT, "134"},
+        // Run-time error 5: a terminal that cannot place its cursor shows no picture.
+        EndCase{"error_5", "TERM=dumb", nullptr, 0, "1"}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace morvane
