@@ -59,7 +59,11 @@ void CellWriter::Put(int column, int row, CellColors cell, std::string& out) {
   CellColors& shown = shown_[static_cast<std::size_t>(row) * columns_ + column];
   if (shown == cell) return;
   shown = cell;
-  if (column != cursor_column_ || row != cursor_row_) {
+  if (row == cursor_row_ && cursor_column_ >= 0 && column > cursor_column_) {
+    // Further along the same row: a move right is shorter than a place.
+    const int by = column - cursor_column_;
+    out += by == 1 ? "\x1b[C" : "\x1b[" + std::to_string(by) + 'C';
+  } else if (column != cursor_column_ || row != cursor_row_) {
     out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
   }
   // Of the ways to show the cell, the one that needs the fewest colour changes.

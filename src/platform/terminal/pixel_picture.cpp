@@ -3,6 +3,8 @@
 
 #include <chafa.h>
 
+#include "platform/terminal/kitty_image.h"
+
 namespace morvane {
 
 namespace {
@@ -23,9 +25,7 @@ PixelPicture::PixelPicture(PixelProtocol protocol, const Palette& palette)
     : protocol_(protocol), palette_(palette), chafa_(new Chafa) {
   rgba_.resize(static_cast<std::size_t>(PixelStore::kWidth) * PixelStore::kHeight * 4);
   chafa_->config = chafa_canvas_config_new();
-  chafa_canvas_config_set_pixel_mode(chafa_->config, protocol == PixelProtocol::kSixel
-                                                         ? CHAFA_PIXEL_MODE_SIXELS
-                                                         : CHAFA_PIXEL_MODE_KITTY);
+  chafa_canvas_config_set_pixel_mode(chafa_->config, CHAFA_PIXEL_MODE_SIXELS);
   chafa_canvas_config_set_canvas_mode(chafa_->config, CHAFA_CANVAS_MODE_TRUECOLOR);
   chafa_canvas_config_set_cell_geometry(chafa_->config, kCellWidth, kCellHeight);
   chafa_canvas_config_set_geometry(chafa_->config, PixelStore::kWidth / kCellWidth,
@@ -44,6 +44,10 @@ PixelPicture::~PixelPicture() {
 }
 
 void PixelPicture::Append(const PixelStore& store, std::string& out) {
+  if (protocol_ == PixelProtocol::kKitty) {
+    AppendKittyImage(store, palette_, out);
+    return;
+  }
   auto* rgba = reinterpret_cast<unsigned char*>(rgba_.data());
   for (std::size_t i = 0; i < store.pixels.size(); ++i) {
     const Rgb rgb = palette_[static_cast<int>(store.pixels[i]) & 15];
@@ -62,7 +66,7 @@ void PixelPicture::Append(const PixelStore& store, std::string& out) {
 }
 
 std::string_view PixelPicture::Removal() const {
-  return protocol_ == PixelProtocol::kKitty ? "\x1b_Ga=d\x1b\\" : "";
+  return protocol_ == PixelProtocol::kKitty ? kKittyRemoval : "";
 }
 
 }  // namespace morvane

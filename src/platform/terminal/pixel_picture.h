@@ -12,7 +12,7 @@ namespace morvane {
 enum class PixelProtocol { kSixel, kKitty };
 
 // The whole picture as one image in a terminal's pixel graphics, pixel for pixel (640x480,
-// unscaled), made by libchafa.
+// unscaled): sixel made by libchafa, kitty's as an indexed PNG.
 class PixelPicture {
  public:
   PixelPicture(PixelProtocol protocol, const Palette& palette);

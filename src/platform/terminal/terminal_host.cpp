@@ -386,7 +386,6 @@ void TerminalHost::DrawFrame(Clock::time_point now) {
   if (pixel_picture_) {
     frame_ +=
         "\x1b[" + std::to_string(layout_.top + 1) + ';' + std::to_string(layout_.left + 1) + 'H';
-    if (!pixel_picture_->Removal().empty()) frame_ += pixel_picture_->Removal();
     pixel_picture_->Append(*store_, frame_);
   } else {
     AppendBlocks(frame_);

@@ -24,6 +24,9 @@ TEST(CellWriterTest, OnlyChangedCellsAndOnlyTheCodesThatChange) {
   EXPECT_EQ(Written(writer, 5, 1, {12, 12}), "\u2588") << "a whole block in the foreground";
   EXPECT_EQ(Written(writer, 6, 1, {0, 0}), " ") << "a blank in the background";
   EXPECT_EQ(Written(writer, 7, 1, {15, 0}), "\x1b[38;5;231m\u2580") << "one colour changes";
+  EXPECT_EQ(Written(writer, 9, 1, {15, 0}), "\x1b[C\u2580") << "one cell further along";
+  EXPECT_EQ(Written(writer, 3, 2, {15, 0}), "\x1b[3;4H\u2580");
+  EXPECT_EQ(Written(writer, 7, 2, {15, 0}), "\x1b[3C\u2580");
   EXPECT_EQ(Written(writer, 0, 3, {2, 2}), "\x1b[4;1H\x1b[48;5;34m ");
   EXPECT_EQ(Written(writer, 12, 1, {1, 1}), "") << "outside the terminal";
 }

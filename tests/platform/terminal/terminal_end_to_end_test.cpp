@@ -3,7 +3,12 @@
 // with capture-pane. What it shows is compared cell by cell with the picture the headless
 // host draws for the same clock and keys, in half blocks by the block rule.
 #include <gtest/gtest.h>
+#include <png.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <fstream>
@@ -294,6 +299,146 @@ INSTANTIATE_TEST_SUITE_P(
         // Run-time error 5: a terminal that cannot place its cursor shows no picture.
         EndCase{"error_5", "TERM=dumb", nullptr, 0, "1"}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// The program in a terminal of the test's own (a pseudo-terminal) that answers the
+// questions at start as a terminal with pixel graphics does; everything written is kept.
+struct PixelTerminalRun {
+  std::string written;
+  int status = -1;
+};
+PixelTerminalRun RunInPixelTerminal(const std::string& answer) {
+  PixelTerminalRun run;
+  // 80x30 cells of 16x32 pixels: room for the picture at its own size.
+  winsize size{30, 80, 1280, 960};
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
+  if (pid == 0) {
+    const char* argv[] = {MORVANE_BINARY, "--terminal", "--clock", kClock, nullptr};
+    const char* envp[] = {"TERM=xterm-256color", nullptr};
+    execve(argv[0], const_cast<char**>(argv), const_cast<char**>(envp));
+    _exit(127);
+  }
+  if (pid < 0) return run;
+  bool answered = false;
+  bool keys_typed = false;
+  const auto until = std::chrono::steady_clock::now() + seconds(20);
+  while (std::chrono::steady_clock::now() < until) {
+    pollfd in{terminal, POLLIN, 0};
+    if (poll(&in, 1, 50) > 0) {
+      char bytes[65536];
+      const ssize_t got = read(terminal, bytes, sizeof bytes);
+      if (got <= 0) break;  // the program has ended and closed the terminal
+      run.written.append(bytes, static_cast<std::size_t>(got));
+    }
+    if (!answered && run.written.find("\x1b[c") != std::string::npos) {
+      answered =
+          write(terminal, answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+    }
+    // Once the first picture is out: start, stop and end.
+    if (answered && !keys_typed &&
+        run.written.find("\x1b\\", run.written.find("\x1b[2J")) != std::string::npos) {
+      std::this_thread::sleep_for(milliseconds(200));
+      keys_typed = write(terminal, "   ", 3) == 3;
+    }
+  }
+  int raw = 0;
+  if (waitpid(pid, &raw, 0) == pid && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
+  close(terminal);
+  return run;
+}
+
+// The first whole string (DCS or APC) that starts with `start`, from the escape to the ST.
+std::string FirstString(const std::string& written, const std::string& start) {
+  const std::size_t at = written.find(start);
+  if (at == std::string::npos) return "";
+  const std::size_t end = written.find("\x1b\\", at);
+  return end == std::string::npos ? "" : written.substr(at, end + 2 - at);
+}
+
+std::string Base64Decoded(const std::string& text) {
+  static const std::string kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  unsigned bits = 0;
+  int count = 0;
+  for (const char c : text) {
+    const std::size_t digit = kDigits.find(c);
+    if (digit == std::string::npos) continue;
+    bits = bits << 6 | static_cast<unsigned>(digit);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += static_cast<char>(bits >> count & 0xff);
+    }
+  }
+  return bytes;
+}
+
+TEST(TerminalPixelGraphicsTest, SixelShowsThePicturePixelForPixel) {
+  const fs::path folder = FreshFolder("terminal", "sixel");
+  const HeadlessPictures headless = DrawHeadless("space,space,space", folder / "headless");
+  // A VT340-like terminal: DA1 names attribute 4.
+  const PixelTerminalRun run = RunInPixelTerminal("\x1b[?63;4;22c");
+  EXPECT_EQ(run.status, 0);
+  const std::string sixel = FirstString(run.written, "\x1bP");
+  ASSERT_FALSE(sixel.empty()) << "no sixel image was written";
+  { std::ofstream(folder / "title.six", std::ios::binary) << sixel; }
+  const testing::ProgramRun decoded =
+      testing::RunProgram({MORVANE_SIXEL2PNG, "-i", (folder / "title.six").string(), "-o",
+                           (folder / "title.png").string()},
+                          folder, {}, seconds(30));
+  ASSERT_EQ(decoded.status, 0) << decoded.err;
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, (folder / "title.png").c_str()));
+  image.format = PNG_FORMAT_RGB;
+  ASSERT_EQ(image.width, 640u);
+  ASSERT_EQ(image.height, 480u);
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  // Sixel gives colours in whole percents: each component within 3 of the palette's.
+  int wrong = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const Rgb want = DefaultPalette[headless.title->At(x, y)];
+      const png_byte* got = &rgb[(y * 640 + x) * 3];
+      if (std::abs(got[0] - want.red) > 3 || std::abs(got[1] - want.green) > 3 ||
+          std::abs(got[2] - want.blue) > 3) {
+        ++wrong;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels unlike the headless title; see " << folder / "title.png";
+  EXPECT_TRUE(run.written.ends_with("\x1b[?1049l")) << "the main screen is given back";
+}
+
+TEST(TerminalPixelGraphicsTest, KittyShowsThePicturePixelForPixelAndTakesItAway) {
+  const fs::path folder = FreshFolder("terminal", "kitty");
+  const HeadlessPictures headless = DrawHeadless("space,space,space", folder / "headless");
+  const PixelTerminalRun run = RunInPixelTerminal("\x1b_Gi=31;OK\x1b\\\x1b[?62;c");
+  EXPECT_EQ(run.status, 0);
+  // The chunks of the first image, up to the one that says no more follow.
+  std::string payload;
+  for (std::size_t at = run.written.find("\x1b_Ga=T"); at != std::string::npos;) {
+    const std::size_t data = run.written.find(';', at) + 1;
+    const std::size_t end = run.written.find("\x1b\\", data);
+    ASSERT_NE(end, std::string::npos);
+    payload += run.written.substr(data, end - data);
+    if (run.written.substr(at, data - at).find("m=0") != std::string::npos) break;
+    at = run.written.find("\x1b_G", end);
+  }
+  ASSERT_FALSE(payload.empty()) << "no kitty image was written";
+  { std::ofstream(folder / "title.png", std::ios::binary) << Base64Decoded(payload); }
+  auto shown = std::make_unique<PixelStore>();
+  Palette palette;
+  std::string error;
+  ASSERT_TRUE(ReadIndexedPng(folder / "title.png", *shown, palette, error)) << error;
+  EXPECT_EQ(palette, DefaultPalette);
+  EXPECT_TRUE(shown->pixels == headless.title->pixels) << "see " << folder / "title.png";
+  EXPECT_NE(run.written.find("\x1b_Ga=d,d=A"), std::string::npos) << "the images are taken away";
+  EXPECT_TRUE(run.written.ends_with("\x1b[?1049l"));
+}
 
 }  // namespace
 }  // namespace morvane
