@@ -46,6 +46,7 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
+// Waits for the file to be written (the shell writes "after" last).
 bool WaitForFile(const fs::path& path, milliseconds limit = seconds(20)) {
   const auto until = std::chrono::steady_clock::now() + limit;
   while (!fs::exists(path) || ReadFile(path).empty()) {
@@ -210,7 +211,7 @@ TEST(TerminalEndToEndTest, TitleDoodlingReportAndEndAsTheHeadlessHostDrawsThem) 
     return still;
   }));
   terminal.SendKeys({"Space"});
-  ASSERT_TRUE(WaitForFile(folder / "status")) << "the program did not end";
+  ASSERT_TRUE(WaitForFile(folder / "after")) << "the program did not end";
   EXPECT_EQ(ReadFile(folder / "status"), "0\n");
   EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
   EXPECT_EQ(terminal.Show("alternate_on"), "0");
@@ -250,7 +251,7 @@ TEST(TerminalEndToEndTest, ResizedTheTerminalIsRefittedAndAfterASuspendRedrawn) 
   EXPECT_EQ(terminal.Show("alternate_on"), "1");
 
   terminal.SendKeys({"Space", "Space", "Space"});
-  ASSERT_TRUE(WaitForFile(folder / "status"));
+  ASSERT_TRUE(WaitForFile(folder / "after"));
   EXPECT_EQ(ReadFile(folder / "status"), "0\n");
   EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
 }
@@ -279,7 +280,7 @@ TEST_P(TerminalEndTest, TheTerminalIsGivenBackAsFound) {
     ASSERT_TRUE(program);
     kill(*program, end.signal);
   }
-  ASSERT_TRUE(WaitForFile(folder / "status")) << "the program did not end";
+  ASSERT_TRUE(WaitForFile(folder / "after")) << "the program did not end";
   EXPECT_EQ(ReadFile(folder / "status"), std::string(end.status) + "\n")
       << ReadFile(folder / "err");
   EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
