@@ -9,6 +9,7 @@
 #include "platform/environment.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host_options.h"
+#include "platform/live_pace.h"
 #include "platform/no_display_host.h"
 #include "platform/paced_host.h"
 #include "platform/platform.h"
@@ -26,30 +27,36 @@ namespace {
 constexpr int kBadUsage = 2;
 
 std::unique_ptr<morvane::Host> MakeDisplayHost(const morvane::HostOptions& options,
-                                               morvane::Process& process) {
+                                               morvane::Process& process, morvane::LivePace& pace,
+                                               std::string& usage_error) {
 #ifdef MORVANE_HAVE_WINDOW
-  return morvane::MakeWindowHost(options, process);
+  return morvane::MakeWindowHost(options, process, pace, usage_error);
 #else
   (void)options;
   (void)process;
+  (void)pace;
+  (void)usage_error;
   return std::make_unique<morvane::NoDisplayHost>("this build has no window host");
 #endif
 }
 
+// The host the options ask for; nothing, with `usage_error` set, when they ask for what
+// this machine cannot give.
 std::unique_ptr<morvane::Host> MakeHost(const morvane::HostOptions& options,
                                         const morvane::Environment& environment,
-                                        morvane::Process& process) {
+                                        morvane::Process& process, morvane::LivePace& pace,
+                                        std::string& usage_error) {
   if (options.headless) {
     return std::make_unique<morvane::HeadlessHost>(
         options.key_script.value_or(morvane::KeyScript{}), process);
   }
 #ifdef MORVANE_HAVE_TERMINAL
-  if (options.terminal) return morvane::MakeTerminalHost(environment);
+  if (options.terminal) return morvane::MakeTerminalHost(environment, pace, process);
   // Where no display can be reached, the terminal the program was started in shows it.
-  std::unique_ptr<morvane::Host> host = MakeDisplayHost(options, process);
+  std::unique_ptr<morvane::Host> host = MakeDisplayHost(options, process, pace, usage_error);
   std::string why;
-  if (morvane::StandardStreamsAreTerminal() && !host->CanShowPicture(why)) {
-    return morvane::MakeTerminalHost(environment);
+  if (host != nullptr && morvane::StandardStreamsAreTerminal() && !host->CanShowPicture(why)) {
+    return morvane::MakeTerminalHost(environment, pace, process);
   }
   return host;
 #else
@@ -57,7 +64,7 @@ std::unique_ptr<morvane::Host> MakeHost(const morvane::HostOptions& options,
   if (options.terminal) {
     return std::make_unique<morvane::NoDisplayHost>("this build has no terminal host");
   }
-  return MakeDisplayHost(options, process);
+  return MakeDisplayHost(options, process, pace, usage_error);
 #endif
 }
 
@@ -80,21 +87,28 @@ int main(int argc, char** argv) {
     std::printf("morvane %s\n", MORVANE_VERSION);
     return 0;
   }
+  Process process;
+  LivePace pace(options.speed);
+  const Environment environment = ProcessEnvironment();
+  // The host first: a window is opened before anything else is done, so that options it
+  // cannot follow are refused before a snapshot folder is made.
+  std::unique_ptr<Host> chosen = MakeHost(options, environment, process, pace, error);
+  if (chosen == nullptr) {
+    std::fprintf(stderr, "morvane: %s\n", error.c_str());
+    return kBadUsage;
+  }
   if (options.snapshot_dir && !PrepareSnapshotDir(*options.snapshot_dir, error)) {
     std::fprintf(stderr, "morvane: %s\n", error.c_str());
     return kBadUsage;
   }
 
-  Process process;
   PixelStore store;
   RunRecord record(store, DefaultPalette, process, options.snapshot_dir);
   const HostClock clock =
       options.clock_ms_of_day ? HostClock(*options.clock_ms_of_day) : HostClock();
-  const Environment environment = ProcessEnvironment();
   int status;
   {
-    std::unique_ptr<Host> host = MakeHost(options, environment, process);
-    if (options.speed) host = std::make_unique<PacedHost>(std::move(host), *options.speed);
+    std::unique_ptr<Host> host = std::make_unique<PacedHost>(std::move(chosen), pace);
     Keyboard keyboard(*host, record);
     Platform platform{store, *host, keyboard, clock, environment, process, record};
     status = RunMorvane(platform);

@@ -23,7 +23,8 @@ struct HostOptions {
   std::optional<int> scale;                           // --scale N (window only)
   bool fullscreen = false;                            // --fullscreen (window only)
   std::optional<std::uint64_t> speed;                 // --speed N passes per second
-  bool help = false;                                  // --help
+  bool verbose = false;                               // --verbose (window only)
+  bool help = false;                                  // --help, -h
   bool version = false;                               // --version
 };
 

@@ -11,13 +11,16 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "platform/end_signals.h"
 #include "platform/key_press_reader.h"
 #include "platform/keyboard.h"
+#include "platform/pause_hold.h"
 #include "platform/pixel_store.h"
+#include "platform/screenshot.h"
 #include "platform/terminal/block_picture.h"
 #include "platform/terminal/cell_writer.h"
 #include "platform/terminal/pixel_picture.h"
@@ -83,8 +86,10 @@ bool KnownToHave256Colors(const Environment& environment) {
 
 class TerminalHost final : public Host {
  public:
-  explicit TerminalHost(const Environment& environment)
+  TerminalHost(const Environment& environment, LivePace& pace, Process& process)
       : environment_(environment),
+        pace_(pace),
+        process_(process),
         frame_interval_(IsSet(environment, "SSH_CONNECTION") ? kRemoteFrameInterval
                                                              : kFrameInterval) {}
   ~TerminalHost() override { GiveBackDisplay(); }
@@ -101,6 +106,10 @@ class TerminalHost final : public Host {
   void Refit();
   void TakeBackTerminal();
   void Suspend();
+  void HoldWhilePaused(Keyboard& keyboard);
+  void LookAtSignals();
+  void DrawIfDue(Clock::time_point now);
+  void SaveScreenshotNow();
   void ReadKeys(Keyboard& keyboard, Clock::time_point now);
   void Act(Keyboard& keyboard, const TerminalEvent& event);
   void ScheduleAttention(Keyboard& keyboard, Clock::time_point now);
@@ -113,6 +122,8 @@ class TerminalHost final : public Host {
   bool Drained() const;
 
   const Environment environment_;
+  LivePace& pace_;
+  Process& process_;
   const milliseconds frame_interval_;
   EndSignals end_signals_;
   TerminalSession session_;
@@ -141,6 +152,10 @@ class TerminalHost final : public Host {
   TerminalInput input_;
   KeyPressReader presses_;
   std::string typed_early_;  // keys that came with the answers at start
+  PauseHold pause_;
+  // What went wrong with a screenshot, said once the terminal is given back (written now,
+  // it would land in the picture).
+  std::string screenshot_errors_;
   std::uint64_t polls_between_attention_ = 1;
   Clock::time_point last_attention_at_{};
 };
@@ -249,23 +264,51 @@ void TerminalHost::GiveBackDisplay() {
   session_.Leave();
   close(output_);
   output_ = -1;
+  if (!screenshot_errors_.empty()) process_.WriteError(screenshot_errors_);
+  screenshot_errors_.clear();
 }
 
 void TerminalHost::Attend(Keyboard& keyboard) {
   const Clock::time_point now = Clock::now();
   ScheduleAttention(keyboard, now);
   if (EndSignals::Raised()) keyboard.RequestEnd();
-  if (TerminalSession::TakeSuspendRequest()) Suspend();
-  if (TerminalSession::TakeContinued()) TakeBackTerminal();
-  if (TerminalSession::TakeResized()) Refit();
+  LookAtSignals();
   if (!typed_early_.empty()) {
     input_.Feed(typed_early_, now);
     typed_early_.clear();
   }
   ReadKeys(keyboard, now);
+  DrawIfDue(now);
+  if (pause_.held()) HoldWhilePaused(keyboard);
+}
+
+void TerminalHost::LookAtSignals() {
+  if (TerminalSession::TakeSuspendRequest()) Suspend();
+  if (TerminalSession::TakeContinued()) TakeBackTerminal();
+  if (TerminalSession::TakeResized()) Refit();
+}
+
+void TerminalHost::DrawIfDue(Clock::time_point now) {
   if (store_ != nullptr && WritePending() && now >= next_frame_at_ && Drained() &&
       PictureChanged()) {
     DrawFrame(now);
+  }
+}
+
+void TerminalHost::HoldWhilePaused(Keyboard& keyboard) {
+  // The program's thread is this one: it waits here, reading the keys itself, until one
+  // ends the hold. The picture stays shown (drawn anew after a resize or a suspend).
+  while (pause_.held()) {
+    if (EndSignals::Raised()) {
+      pause_.Release();
+      keyboard.RequestEnd();
+      break;
+    }
+    IdleUntilInput(keyboard);
+    const Clock::time_point now = Clock::now();
+    LookAtSignals();
+    ReadKeys(keyboard, now);
+    DrawIfDue(now);
   }
 }
 
@@ -334,17 +377,38 @@ void TerminalHost::Act(Keyboard& keyboard, const TerminalEvent& event) {
     case Kind::kNothing:
       break;
     case Kind::kKey:
-      keyboard.Type(action.key);
+      if (!pause_.SwallowsKey()) keyboard.Type(action.key);
       break;
     case Kind::kBreak:
+      pause_.Release();
       keyboard.RaiseBreak();
       break;
     case Kind::kFullScreen:
       // A terminal's size is its own: there is no full screen to switch to.
       break;
     case Kind::kScreenshot:
-      // No terminal sends Print Screen; the terminal's own means copy its screen.
+      SaveScreenshotNow();
       break;
+    case Kind::kPause:
+      // The hold begins once this attention point has done its work (Attend).
+      pause_.PausePressed();
+      break;
+    case Kind::kSlower:
+      pace_.Slower();
+      break;
+    case Kind::kFaster:
+      pace_.Faster();
+      break;
+  }
+}
+
+void TerminalHost::SaveScreenshotNow() {
+  // At an attention point the picture is whole: it is saved as it stands.
+  if (store_ == nullptr) return;
+  std::string error;
+  std::error_code ignored;
+  if (!SaveScreenshot(std::filesystem::current_path(ignored), *store_, palette_, error)) {
+    screenshot_errors_ += "morvane: screenshot: " + error + "\n";
   }
 }
 
@@ -442,8 +506,9 @@ bool TerminalHost::Drained() const {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeTerminalHost(const Environment& environment) {
-  return std::make_unique<TerminalHost>(environment);
+std::unique_ptr<Host> MakeTerminalHost(const Environment& environment, LivePace& pace,
+                                       Process& process) {
+  return std::make_unique<TerminalHost>(environment, pace, process);
 }
 
 bool StandardStreamsAreTerminal() {

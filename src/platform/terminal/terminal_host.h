@@ -5,6 +5,8 @@
 
 #include "platform/environment.h"
 #include "platform/host.h"
+#include "platform/live_pace.h"
+#include "platform/process.h"
 
 namespace morvane {
 
@@ -13,7 +15,10 @@ namespace morvane {
 // and reads the keyboard from it (--terminal, or the choice when no display is reachable).
 // It draws on the program's thread at the keyboard's attention points, never more than
 // the terminal takes in.
-std::unique_ptr<Host> MakeTerminalHost(const Environment& environment);
+// Its own keys act as in a window: Pause holds the program, Ctrl+Alt+Minus and Plus change
+// the pace, Ctrl+Alt+S saves the picture in the current folder.
+std::unique_ptr<Host> MakeTerminalHost(const Environment& environment, LivePace& pace,
+                                       Process& process);
 
 // Whether standard input and standard output are both a terminal.
 bool StandardStreamsAreTerminal();

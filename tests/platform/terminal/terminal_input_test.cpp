@@ -22,7 +22,7 @@ const Clock::time_point kStart{};
 const Clock::time_point kLater = kStart + TerminalInput::kEscapeWait;
 
 // What the bytes type on the PC keyboard, read as the terminal host reads them, with
-// the Esc wait over: the keys in order, and "break" or "suspend" where those come.
+// the Esc wait over: the keys in order, and the host's own keys by name where they come.
 std::vector<std::string> Typed(const std::string& bytes) {
   TerminalInput input;
   KeyPressReader reader;
@@ -35,8 +35,31 @@ std::vector<std::string> Typed(const std::string& bytes) {
     }
     const KeyPressReader::Action action =
         reader.Press(event->position, event->typed, event->modifiers, false);
-    if (action.kind == Kind::kKey) typed.push_back(Show(action.key));
-    if (action.kind == Kind::kBreak) typed.push_back("break");
+    switch (action.kind) {
+      case Kind::kNothing:
+        break;
+      case Kind::kKey:
+        typed.push_back(Show(action.key));
+        break;
+      case Kind::kBreak:
+        typed.push_back("break");
+        break;
+      case Kind::kFullScreen:
+        typed.push_back("full screen");
+        break;
+      case Kind::kScreenshot:
+        typed.push_back("screenshot");
+        break;
+      case Kind::kPause:
+        typed.push_back("pause");
+        break;
+      case Kind::kSlower:
+        typed.push_back("slower");
+        break;
+      case Kind::kFaster:
+        typed.push_back("faster");
+        break;
+    }
   }
   return typed;
 }
@@ -86,8 +109,12 @@ TEST(TerminalInputTest, EachSequenceTypesItsPcKey) {
       {"F11, F12", "\x1b[23~\x1b[24~", {"00/85", "00/86"}},
       {"Ctrl+F12", "\x1b[24;5~", {"00/8A"}},
       {"the Linux console's F1", "\x1b[[A", {"00/3B"}},
-      {"Ctrl+Alt+Minus, as Esc before ^_", "\x1b\x1f", {"00/82"}},
-      {"Ctrl+Alt+= through modifyOtherKeys", "\x1b[27;7;61~", {"00/83"}},
+      {"Ctrl+Alt+Minus, as Esc before ^_", "\x1b\x1f", {"slower"}},
+      {"Ctrl+Alt+= through modifyOtherKeys", "\x1b[27;7;61~", {"faster"}},
+      {"Ctrl+Alt+Plus through modifyOtherKeys", "\x1b[27;8;43~", {"faster"}},
+      {"Ctrl+Alt+S, as Esc before ^S", "\x1b\x13", {"screenshot"}},
+      {"Alt+Enter, no full screen in a terminal but still the host's", "\x1b\r", {"full screen"}},
+      {"Alt+Minus is a key", "\x1b-", {"00/82"}},
       {"Ctrl+C is the break", "\x03", {"break"}},
       {"Ctrl+Z suspends", "\x1a", {"suspend"}},
       {"a character no US key types",
