@@ -61,7 +61,7 @@ bool WaitForFile(const fs::path& path, milliseconds limit = seconds(20)) {
 std::string Command(const fs::path& folder, const std::string& environment,
                     const std::string& arguments) {
   const std::string f = "'" + folder.string() + "'";
-  return "stty -g > " + f + "/before; " + kNoDisplay + " " + environment +
+  return "cd " + f + "; stty -g > " + f + "/before; " + kNoDisplay + " " + environment +
          " '" MORVANE_BINARY "' --clock " + kClock + " " + arguments + " 2> " + f +
          "/err; echo $? > " + f + "/status; stty -g > " + f + "/after";
 }
@@ -254,6 +254,56 @@ TEST(TerminalEndToEndTest, ResizedTheTerminalIsRefittedAndAfterASuspendRedrawn) 
   ASSERT_TRUE(WaitForFile(folder / "after"));
   EXPECT_EQ(ReadFile(folder / "status"), "0\n");
   EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
+}
+
+int CellsThatDiffer(const ScreenCells& a, const ScreenCells& b) {
+  int count = 0;
+  for (std::size_t row = 0; row < std::max(a.size(), b.size()); ++row) {
+    for (std::size_t column = 0; column < 160; ++column) {
+      const bool in_a = row < a.size() && column < a[row].size();
+      const bool in_b = row < b.size() && column < b[row].size();
+      if (in_a != in_b || (in_a && !(a[row][column] == b[row][column]))) ++count;
+    }
+  }
+  return count;
+}
+
+// How many cells change while the doodling goes on for a while.
+int CellsChangedMeanwhile(const TmuxTerminal& terminal) {
+  std::this_thread::sleep_for(milliseconds(300));
+  const ScreenCells before = terminal.Capture();
+  std::this_thread::sleep_for(milliseconds(600));
+  return CellsThatDiffer(before, terminal.Capture());
+}
+
+TEST(TerminalEndToEndTest, ThePaceKeysAndTheScreenshotKeyWorkAsInTheWindow) {
+  const fs::path folder = FreshFolder("terminal", "own_keys");
+  const TmuxTerminal terminal("keys", 160, 60, Command(folder, "TERM=tmux-256color", "--terminal"));
+  ASSERT_TRUE(terminal.WaitFor(ShowsHalfBlocks));
+  terminal.SendKeys({"Space"});
+  EXPECT_GT(CellsChangedMeanwhile(terminal), 100) << "at full speed the trail sweeps along";
+  // Ctrl+Alt+Minus as xterm sends it (Esc, then Ctrl+_), 30 times: from tens of millions of
+  // passes a second down to a few hundred at most.
+  for (int i = 0; i < 30; ++i) terminal.SendKeys({"-H", "1b", "1f"});
+  EXPECT_LT(CellsChangedMeanwhile(terminal), 10) << "halved 30 times, the trail creeps";
+  // Ctrl+Alt+= through modifyOtherKeys, 30 times: full speed again.
+  for (int i = 0; i < 30; ++i) terminal.SendKeys({"-l", "\x1b[27;7;61~"});
+  EXPECT_GT(CellsChangedMeanwhile(terminal), 100) << "doubled back to full speed";
+  // Ctrl+Alt+S: the picture as a file in the current folder.
+  terminal.SendKeys({"-H", "1b", "13"});
+  terminal.SendKeys({"Space", "Space"});
+  ASSERT_TRUE(WaitForFile(folder / "after"));
+  EXPECT_EQ(ReadFile(folder / "status"), "0\n");
+  int screenshots = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    if (!entry.path().filename().string().starts_with("morvane-")) continue;
+    auto picture = std::make_unique<PixelStore>();
+    Palette palette;
+    std::string error;
+    EXPECT_TRUE(ReadIndexedPng(entry.path(), *picture, palette, error)) << error;
+    ++screenshots;
+  }
+  EXPECT_EQ(screenshots, 1);
 }
 
 // Each way a run can end, and the exit status the shell sees for it.
