@@ -226,17 +226,18 @@ void TerminalHost::Refit() {
     pixel_height = size.ws_ypixel;
   }
   layout_ = FitBlocks(columns_, rows_);
-  // Pixel graphics where the whole picture fits, pixel for pixel; half blocks otherwise.
+  const int cell_width = std::max(pixel_width / columns_, 1);
+  const int cell_height = std::max(pixel_height / rows_, 1);
+  const int picture_columns = (PixelStore::kWidth + cell_width - 1) / cell_width;
+  const int picture_rows = (PixelStore::kHeight + cell_height - 1) / cell_height;
+  // Pixel graphics where the whole picture fits, pixel for pixel, with a row to spare below
+  // (an image that reached the last row would scroll the screen); half blocks otherwise.
   const bool picture_fits =
-      pixel_width >= PixelStore::kWidth && pixel_height >= PixelStore::kHeight;
+      pixel_width >= PixelStore::kWidth && picture_columns <= columns_ && picture_rows < rows_;
   if (pixels_ && picture_fits) {
     pixel_picture_ = std::make_unique<PixelPicture>(*pixels_, palette_);
-    const int cell_width = pixel_width / columns_;
-    const int cell_height = pixel_height / rows_;
-    const int picture_columns = (PixelStore::kWidth + cell_width - 1) / std::max(cell_width, 1);
-    const int picture_rows = (PixelStore::kHeight + cell_height - 1) / std::max(cell_height, 1);
-    layout_.left = std::max(0, (columns_ - picture_columns) / 2);
-    layout_.top = std::max(0, (rows_ - picture_rows) / 2);
+    layout_.left = (columns_ - picture_columns) / 2;
+    layout_.top = (rows_ - 1 - picture_rows) / 2;
   } else {
     pixel_picture_.reset();
   }
