@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/end_signals.h"
 #include "platform/key_press_reader.h"
@@ -354,8 +355,8 @@ void TerminalHost::ReadKeys(Keyboard& keyboard, Clock::time_point now) {
     } else if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
       break;
     } else {
-      // Nothing more can come: a read of nothing in raw mode, or an error, means the
-      // terminal is gone only when it has hung up.
+      // Nothing waiting (raw mode reads return at once), or an error: the terminal is gone
+      // (its hang-up also ends the run through the end signals).
       if (got < 0) keyboard.RequestEnd();
       break;
     }

@@ -313,6 +313,9 @@ struct EndCase {
   const char* keys;  // typed at the title, when the end is by keys
   int signal;        // sent at the title, when the end is by a signal
   const char* status;
+  // The status in a sanitizer build, where AddressSanitizer takes SIGSEGV over: it reports
+  // it and exits with 1 (after the terminal is given back all the same).
+  const char* sanitized_status = nullptr;
 };
 
 class TerminalEndTest : public ::testing::TestWithParam<EndCase> {};
@@ -331,8 +334,9 @@ TEST_P(TerminalEndTest, TheTerminalIsGivenBackAsFound) {
     kill(*program, end.signal);
   }
   ASSERT_TRUE(WaitForFile(folder / "after")) << "the program did not end";
-  EXPECT_EQ(ReadFile(folder / "status"), std::string(end.status) + "\n")
-      << ReadFile(folder / "err");
+  const char* status =
+      testing::kSanitized && end.sanitized_status != nullptr ? end.sanitized_status : end.status;
+  EXPECT_EQ(ReadFile(folder / "status"), std::string(status) + "\n") << ReadFile(folder / "err");
   EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
   EXPECT_EQ(terminal.Show("alternate_on"), "0");
 }
@@ -345,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"sigterm", "TERM=tmux-256color", nullptr, SIGTERM, "0"},
         EndCase{"sighup", "TERM=tmux-256color", nullptr, SIGHUP, "0"},
         // A crash: the terminal is given back and the signal kills the process after all.
-        EndCase{"sigsegv", "TERM=tmux-256color", nullptr, SIGSEGV, "139"},
+        EndCase{"sigsegv", "TERM=tmux-256color", nullptr, SIGSEGV, "139", "1"},
         EndCase{"sigabrt", "TERM=tmux-256color", nullptr, SIGABRT, "134"},
         // Run-time error 5: a terminal that cannot place its cursor shows no picture.
         EndCase{"error_5", "TERM=dumb", nullptr, 0, "1"}),
