@@ -306,6 +306,17 @@ TEST(TerminalEndToEndTest, ThePaceKeysAndTheScreenshotKeyWorkAsInTheWindow) {
   EXPECT_EQ(screenshots, 1);
 }
 
+TEST(TerminalEndToEndTest, WithoutATerminalItIsRunTimeError5) {
+  const fs::path folder = FreshFolder("terminal", "no_terminal");
+  // Standard input /dev/null, standard output a pipe.
+  const testing::ProgramRun run = testing::RunProgram({MORVANE_BINARY, "--terminal"}, folder,
+                                                      {{"TERM", "xterm-256color"}}, seconds(30));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "morvane: standard input and standard output are not both a terminal\nError 5\n");
+  EXPECT_EQ(run.out, "") << "nothing is written where no terminal is";
+}
+
 // Each way a run can end, and the exit status the shell sees for it.
 struct EndCase {
   const char* name;
