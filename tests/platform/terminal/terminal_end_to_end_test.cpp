@@ -463,14 +463,14 @@ TEST(TerminalPixelGraphicsTest, SixelShowsThePicturePixelForPixel) {
   ASSERT_EQ(image.height, 480u);
   std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
   ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-  // Sixel gives colours in whole percents: each component within 3 of the palette's.
+  // Sixel gives colours in whole percents: each component within 1 of the palette's.
   int wrong = 0;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
       const Rgb want = DefaultPalette[headless.title->At(x, y)];
       const png_byte* got = &rgb[(y * 640 + x) * 3];
-      if (std::abs(got[0] - want.red) > 3 || std::abs(got[1] - want.green) > 3 ||
-          std::abs(got[2] - want.blue) > 3) {
+      if (std::abs(got[0] - want.red) > 1 || std::abs(got[1] - want.green) > 1 ||
+          std::abs(got[2] - want.blue) > 1) {
         ++wrong;
       }
     }
