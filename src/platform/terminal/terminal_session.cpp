@@ -46,8 +46,10 @@ void WriteFully(int fd, const char* bytes, std::size_t size) {
       bytes += written;
       size -= static_cast<std::size_t>(written);
     } else if (written < 0 && (errno == EAGAIN || errno == EINTR)) {
+      // A terminal that takes nothing for a second is left as it is.
       pollfd out{fd, POLLOUT, 0};
-      if (poll(&out, 1, 1000) <= 0 && errno != EINTR) return;
+      const int ready = poll(&out, 1, 1000);
+      if (ready == 0 || (ready < 0 && errno != EINTR)) return;
     } else {
       return;  // the terminal is gone (hung up): nothing more can be given back
     }
