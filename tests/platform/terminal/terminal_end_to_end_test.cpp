@@ -94,7 +94,8 @@ using CellGrid = std::vector<std::vector<std::array<int, 2>>>;
 int ColorNumberOf(int shown) {
   for (int color = 0; color < 16; ++color) {
     const Rgb rgb = DefaultPalette[color];
-    if (shown == Nearest256(rgb) ||
+    // 0 to 15 are the ANSI colours, which the 256-colour choice never takes.
+    if (shown == AnsiOf(color) || shown == Nearest256(rgb) ||
         shown == (0x1000000 | rgb.red << 16 | rgb.green << 8 | rgb.blue)) {
       return color;
     }
@@ -304,6 +305,25 @@ TEST(TerminalEndToEndTest, ThePaceKeysAndTheScreenshotKeyWorkAsInTheWindow) {
     ++screenshots;
   }
   EXPECT_EQ(screenshots, 1);
+}
+
+TEST(TerminalEndToEndTest, WhereTheTerminalHasOnlySixteenColoursTheyAreTheAnsiOnes) {
+  const fs::path folder = FreshFolder("terminal", "sixteen_colours");
+  // The Linux console, as libchafa knows it, has no 256-colour palette.
+  const TmuxTerminal terminal("sixteen", 80, 24,
+                              Command(folder, "-u COLORTERM TERM=linux", "--terminal"));
+  const HeadlessPictures pictures = DrawHeadless("space,space,space", folder / "headless");
+  EXPECT_EQ(WaitForPicture(terminal, *pictures.title, 80, 24), "");
+  int beyond_sixteen = 0;
+  for (const auto& row : terminal.Capture()) {
+    for (const testing::ScreenCell& cell : row) {
+      if (cell.foreground >= 16 || cell.background >= 16) ++beyond_sixteen;
+    }
+  }
+  EXPECT_EQ(beyond_sixteen, 0) << "cells in colours past the 16 ANSI ones";
+  terminal.SendKeys({"Space", "Space", "Space"});
+  ASSERT_TRUE(WaitForFile(folder / "after"));
+  EXPECT_EQ(ReadFile(folder / "status"), "0\n");
 }
 
 TEST(TerminalEndToEndTest, WithoutATerminalItIsRunTimeError5) {
