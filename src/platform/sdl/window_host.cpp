@@ -34,6 +34,10 @@ using Clock = std::chrono::steady_clock;
 // After Alt+Enter, how long the window waits for its new size before it presents anyway
 // (a switch that leaves the size as it was brings no news of it).
 constexpr auto kNewSizeWait = std::chrono::milliseconds(300);
+// After this many refreshes with nothing new to show (a key wait, the Pause key's hold), the
+// window looks for frames less often, until the next event (a key) comes.
+constexpr int kQuietFramesBeforeRest = 30;
+constexpr auto kRestingFrame = std::chrono::milliseconds(50);
 
 class WindowHost final : public Host {
  public:
@@ -69,7 +73,7 @@ class WindowHost final : public Host {
   void RaiseBreak();
   void EndRun();
   void CallAttention();
-  void TakeFrame();
+  bool TakeFrame();
   void SaveScreenshotNow();
 
   const std::optional<int> scale_;
@@ -108,7 +112,9 @@ class WindowHost final : public Host {
   std::unique_ptr<PictureChange> unpresented_ = std::make_unique<PictureChange>();
   std::unique_ptr<PictureChange> taken_ = std::make_unique<PictureChange>();
   bool have_unpresented_ = false;
-  bool redraw_ = true;  // the whole picture, when next presented
+  bool redraw_ = true;    // the whole picture, when next presented
+  int quiet_frames_ = 0;  // refreshes in a row that brought nothing new
+  bool woken_ = false;    // an event came since the last refresh
   std::optional<Clock::time_point> new_size_due_;
   std::uint64_t titled_pace_ = LivePace::kFullSpeed;
   bool end_posted_ = false;
@@ -197,9 +203,16 @@ void WindowHost::Run() {
           Handle(event);
         } while (SDL_PollEvent(&event) != 0);
       }
+      if (woken_) {
+        // What an event starts (the doodling, the report) is shown at the usual pace.
+        woken_ = false;
+        quiet_frames_ = 0;
+        frame_due = std::min(frame_due, Clock::now() + frame);
+      }
       continue;
     }
-    frame_due = std::max(frame_due + frame, now);
+    const bool resting = quiet_frames_ >= kQuietFramesBeforeRest;
+    frame_due = std::max(frame_due + (resting ? kRestingFrame : frame), now);
 
     if (EndSignals::Raised()) EndRun();
     bool stop = false;
@@ -226,7 +239,8 @@ void WindowHost::PresentFrame(Clock::time_point now) {
     titled_pace_ = pace;
     display_.SetTitle(TitleForPace(pace));
   }
-  TakeFrame();
+  const bool news = TakeFrame() || redraw_ || new_size_due_;
+  quiet_frames_ = news ? 0 : quiet_frames_ + 1;
   // The next frame is asked for now, so that it is there at the next refresh.
   if (frames_.Request()) CallAttention();
   if (new_size_due_) {
@@ -247,8 +261,8 @@ void WindowHost::PresentFrame(Clock::time_point now) {
   }
 }
 
-void WindowHost::TakeFrame() {
-  if (!frames_.Take(*frame_, *taken_)) return;
+bool WindowHost::TakeFrame() {
+  if (!frames_.Take(*frame_, *taken_)) return false;
   for (std::size_t y = 0; y < taken_->size(); ++y) {
     const RowChange& row = (*taken_)[y];
     if (row.empty()) continue;
@@ -257,9 +271,11 @@ void WindowHost::TakeFrame() {
     into.right = std::max(into.right, row.right);
     have_unpresented_ = true;
   }
+  return true;
 }
 
 void WindowHost::Handle(const SDL_Event& event) {
+  woken_ = true;
   switch (event.type) {
     case SDL_QUIT:
       EndRun();
