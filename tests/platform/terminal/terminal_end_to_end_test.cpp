@@ -392,7 +392,9 @@ struct PixelTerminalRun {
   std::string written;
   int status = -1;
 };
-PixelTerminalRun RunInPixelTerminal(const std::string& answer) {
+// Keys are typed once `frame_end` follows the first clearing of the screen.
+PixelTerminalRun RunInPixelTerminal(const std::string& answer,
+                                    const std::string& frame_end = "\x1b\\") {
   PixelTerminalRun run;
   // 80x30 cells of 16x32 pixels: room for the picture at its own size.
   winsize size{30, 80, 1280, 960};
@@ -422,7 +424,7 @@ PixelTerminalRun RunInPixelTerminal(const std::string& answer) {
     }
     // Once the first picture is out: start, stop and end.
     if (answered && !keys_typed &&
-        run.written.find("\x1b\\", run.written.find("\x1b[2J")) != std::string::npos) {
+        run.written.find(frame_end, run.written.find("\x1b[2J")) != std::string::npos) {
       std::this_thread::sleep_for(milliseconds(200));
       keys_typed = write(terminal, "   ", 3) == 3;
     }
@@ -524,6 +526,17 @@ TEST(TerminalPixelGraphicsTest, KittyShowsThePicturePixelForPixelAndTakesItAway)
   EXPECT_TRUE(shown->pixels == headless.title->pixels) << "see " << folder / "title.png";
   EXPECT_NE(run.written.find("\x1b_Ga=d,d=A"), std::string::npos) << "the images are taken away";
   EXPECT_TRUE(run.written.ends_with("\x1b[?1049l"));
+}
+
+TEST(TerminalSynchronisedUpdateTest, WhereTheTerminalKnowsMode2026FramesAreSynchronisedUpdates) {
+  const PixelTerminalRun run = RunInPixelTerminal("\x1b[?2026;2$y\x1b[?62;c", "\x1b[?2026l");
+  EXPECT_EQ(run.status, 0);
+  const std::size_t begins = run.written.find("\x1b[?2026h");
+  const std::size_t first_cell = run.written.find("\u2580");
+  const std::size_t ends = run.written.find("\x1b[?2026l");
+  ASSERT_NE(begins, std::string::npos);
+  EXPECT_LT(begins, first_cell);
+  EXPECT_LT(first_cell, ends) << "the half blocks of the title within the update";
 }
 
 }  // namespace
