@@ -11,7 +11,7 @@ FUZZ_BUILD ?= build-fuzz
 # run, and only those tests, where the program's thread and the window's meet.
 THREAD_BUILD ?= build-tsan
 THREAD_TARGETS = morvane morvane_tests morvane_sdl_tests morvane_close_window
-THREAD_TESTS = ^(Key|PauseHold|Paced|Pacer|FrameHandover|LivePace|HeadlessKeyboard|Window|NoDisplay|DisplayCheck|Screenshot|SdlKeys|PictureLayout|ScaledPainter)
+THREAD_TESTS = ^(DoodlingLoop|Key|PauseHold|Paced|Pacer|FrameHandover|LivePace|HeadlessKeyboard|Window|NoDisplay|DisplayCheck|Screenshot|SdlKeys|PictureLayout|ScaledPainter)
 FUZZ_SECONDS ?= 60
 # `make install` puts the program under PREFIX (inside DESTDIR when that is set);
 # `make package` builds the Debian package in PACKAGE_BUILD.
@@ -48,7 +48,11 @@ build: deps configure
 run: build
 	./$(BUILD)/morvane $(ARGS)
 
-test: test-deps build
+# Configured again after the test packages are in, so that a build made by `make run`
+# before them gains the tests that need them.
+test: test-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-install
 	@$(MAKE) --no-print-directory test-web
@@ -69,7 +73,7 @@ test-thread: test-deps
 test-fuzz: test-deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DMORVANE_WERROR=ON -DMORVANE_FUZZ=ON -DMORVANE_FUZZ_SECONDS=$(FUZZ_SECONDS) \
-	  -DMORVANE_TESTS=OFF -DMORVANE_WINDOW=OFF -DMORVANE_BENCH=OFF
+	  -DMORVANE_TESTS=OFF -DMORVANE_WINDOW=OFF -DMORVANE_TERMINAL=OFF -DMORVANE_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
 
@@ -98,7 +102,11 @@ test-install: test-deps build
 	MAKE="$(MAKE)" JOBS=$(JOBS) bash tests/install/check_package.sh $(PACKAGE_BUILD)
 
 bench: build
-	./$(BUILD)/bench/morvane_bench
+	./$(BUILD)/bench/morvane_bench $(BENCH_ARGS)
+
+.PHONY: bench-window
+bench-window: build
+	sh bench/window_against_headless.sh ./$(BUILD)/morvane
 
 web-deps:
 	@sh tools/install-deps.sh --web

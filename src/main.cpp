@@ -18,26 +18,53 @@
 #ifdef MORVANE_HAVE_WINDOW
 #include "platform/sdl/window_host.h"
 #endif
+#ifdef MORVANE_HAVE_TERMINAL
+#include "platform/terminal/terminal_host.h"
+#endif
 
 namespace {
 
 constexpr int kBadUsage = 2;
 
+std::unique_ptr<morvane::Host> MakeDisplayHost(const morvane::HostOptions& options,
+                                               morvane::Process& process, morvane::LivePace& pace,
+                                               std::string& usage_error) {
+#ifdef MORVANE_HAVE_WINDOW
+  return morvane::MakeWindowHost(options, process, pace, usage_error);
+#else
+  (void)options;
+  (void)process;
+  (void)pace;
+  (void)usage_error;
+  return std::make_unique<morvane::NoDisplayHost>("this build has no window host");
+#endif
+}
+
 // The host the options ask for; nothing, with `usage_error` set, when they ask for what
 // this machine cannot give.
 std::unique_ptr<morvane::Host> MakeHost(const morvane::HostOptions& options,
+                                        const morvane::Environment& environment,
                                         morvane::Process& process, morvane::LivePace& pace,
                                         std::string& usage_error) {
   if (options.headless) {
     return std::make_unique<morvane::HeadlessHost>(
         options.key_script.value_or(morvane::KeyScript{}), process);
   }
-#ifdef MORVANE_HAVE_WINDOW
-  return morvane::MakeWindowHost(options, process, pace, usage_error);
+#ifdef MORVANE_HAVE_TERMINAL
+  if (options.terminal) return morvane::MakeTerminalHost(environment, pace, process);
+  // Where no display can be reached, the terminal the program was started in shows it.
+  std::unique_ptr<morvane::Host> host = MakeDisplayHost(options, process, pace, usage_error);
+  std::string why;
+  if (host != nullptr && morvane::StandardStreamsAreTerminal() && !host->CanShowPicture(why)) {
+    return morvane::MakeTerminalHost(environment, pace, process);
+  }
+  return host;
 #else
-  (void)pace;
-  (void)usage_error;
-  return std::make_unique<morvane::NoDisplayHost>("this build has no window host");
+  (void)environment;
+  if (options.terminal) {
+    return std::make_unique<morvane::NoDisplayHost>("this build has no terminal host");
+  }
+  return MakeDisplayHost(options, process, pace, usage_error);
 #endif
 }
 
@@ -62,9 +89,10 @@ int main(int argc, char** argv) {
   }
   Process process;
   LivePace pace(options.speed);
+  const Environment environment = ProcessEnvironment();
   // The host first: a window is opened before anything else is done, so that options it
   // cannot follow are refused before a snapshot folder is made.
-  std::unique_ptr<Host> chosen = MakeHost(options, process, pace, error);
+  std::unique_ptr<Host> chosen = MakeHost(options, environment, process, pace, error);
   if (chosen == nullptr) {
     std::fprintf(stderr, "morvane: %s\n", error.c_str());
     return kBadUsage;
@@ -78,7 +106,6 @@ int main(int argc, char** argv) {
   RunRecord record(store, DefaultPalette, process, options.snapshot_dir);
   const HostClock clock =
       options.clock_ms_of_day ? HostClock(*options.clock_ms_of_day) : HostClock();
-  const Environment environment = ProcessEnvironment();
   int status;
   {
     std::unique_ptr<Host> host = std::make_unique<PacedHost>(std::move(chosen), pace);

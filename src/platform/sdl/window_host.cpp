@@ -21,7 +21,7 @@
 #include "platform/keyboard.h"
 #include "platform/pause_hold.h"
 #include "platform/pixel_store.h"
-#include "platform/sdl/screenshot.h"
+#include "platform/screenshot.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/window_display.h"
 
