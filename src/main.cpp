@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/gif_recorder.h"
+#include "platform/gif_writer.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host_options.h"
 #include "platform/no_display_host.h"
 #include "platform/paced_host.h"
 #include "platform/platform.h"
+#include "platform/recording_host.h"
 #include "program/main_flow.h"
 #include "screen/default_palette.h"
 #ifdef MORVANE_HAVE_WINDOW
@@ -59,6 +62,15 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
 
+  std::unique_ptr<GifWriter> recording;
+  if (options.record_file) {
+    recording = GifWriter::Create(*options.record_file, DefaultPalette, error);
+    if (recording == nullptr) {
+      std::fprintf(stderr, "morvane: --record: %s\n", error.c_str());
+      return kBadUsage;
+    }
+  }
+
   Process process;
   PixelStore store;
   RunRecord record(store, DefaultPalette, process, options.snapshot_dir);
@@ -69,6 +81,13 @@ int main(int argc, char** argv) {
   {
     std::unique_ptr<Host> host = MakeHost(options, process);
     if (options.speed) host = std::make_unique<PacedHost>(std::move(host), *options.speed);
+    if (recording != nullptr) {
+      host = std::make_unique<RecordingHost>(
+          std::move(host),
+          std::make_unique<GifRecorder>(std::move(recording), DefaultPalette,
+                                        GifRecorder::Timing::kEveryPicture, process),
+          options.record_every.value_or(kDefaultRecordEvery));
+    }
     Keyboard keyboard(*host, record);
     Platform platform{store, *host, keyboard, clock, environment, process, record};
     status = RunMorvane(platform);

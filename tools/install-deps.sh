@@ -5,7 +5,7 @@
 # the exact apt-get line and stops.
 set -eu
 
-packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev unifont"
+packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev unifont"
 if [ "${1:-}" = "--test" ]; then
   packages="$packages xvfb xdotool x11-apps imagemagick clang libclang-rt-14-dev valgrind"
 fi
