@@ -29,7 +29,7 @@ inline constexpr HostOptionDescription kHostOptionTable[] = {
     {"--speed", "N", "doodle at most N passes per second"},
     {"--record", "FILE.gif", "record the run as an animated GIF into FILE.gif"},
     {"--record-every", "N",
-     "(headless) take a frame of the recording every N keyboard polls\n"
+     "(headless) a frame of the recording every N keyboard polls\n"
      "(default 100000), each shown for 1/50 s"},
     {"--scale", "N", "(window) show each pixel N times as large"},
     {"--fullscreen", "", "(window) start in full screen; Alt+Enter toggles it"},
