@@ -57,11 +57,6 @@ int main(int argc, char** argv) {
     std::printf("morvane %s\n", MORVANE_VERSION);
     return 0;
   }
-  if (options.snapshot_dir && !PrepareSnapshotDir(*options.snapshot_dir, error)) {
-    std::fprintf(stderr, "morvane: %s\n", error.c_str());
-    return kBadUsage;
-  }
-
   std::unique_ptr<GifWriter> recording;
   if (options.record_file) {
     recording = GifWriter::Create(*options.record_file, DefaultPalette, error);
@@ -69,6 +64,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "morvane: --record: %s\n", error.c_str());
       return kBadUsage;
     }
+  }
+
+  if (options.snapshot_dir && !PrepareSnapshotDir(*options.snapshot_dir, error)) {
+    std::fprintf(stderr, "morvane: %s\n", error.c_str());
+    return kBadUsage;
   }
 
   Process process;
