@@ -11,6 +11,7 @@
 #include "platform/gif_writer.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host_options.h"
+#include "platform/live_pace.h"
 #include "platform/no_display_host.h"
 #include "platform/paced_host.h"
 #include "platform/platform.h"
@@ -25,15 +26,20 @@ namespace {
 
 constexpr int kBadUsage = 2;
 
+// The host the options ask for; nothing, with `usage_error` set, when they ask for what
+// this machine cannot give.
 std::unique_ptr<morvane::Host> MakeHost(const morvane::HostOptions& options,
-                                        morvane::Process& process) {
+                                        morvane::Process& process, morvane::LivePace& pace,
+                                        std::string& usage_error) {
   if (options.headless) {
     return std::make_unique<morvane::HeadlessHost>(
         options.key_script.value_or(morvane::KeyScript{}), process);
   }
 #ifdef MORVANE_HAVE_WINDOW
-  return morvane::MakeWindowHost(options, process);
+  return morvane::MakeWindowHost(options, process, pace, usage_error);
 #else
+  (void)pace;
+  (void)usage_error;
   return std::make_unique<morvane::NoDisplayHost>("this build has no window host");
 #endif
 }
@@ -57,6 +63,7 @@ int main(int argc, char** argv) {
     std::printf("morvane %s\n", MORVANE_VERSION);
     return 0;
   }
+  // A recording that cannot be written is refused before anything is shown.
   std::unique_ptr<GifWriter> recording;
   if (options.record_file) {
     recording = GifWriter::Create(*options.record_file, DefaultPalette, error);
@@ -65,13 +72,20 @@ int main(int argc, char** argv) {
       return kBadUsage;
     }
   }
-
+  Process process;
+  LivePace pace(options.speed);
+  // The host first: a window is opened before anything else is done, so that options it
+  // cannot follow are refused before a snapshot folder is made.
+  std::unique_ptr<Host> chosen = MakeHost(options, process, pace, error);
+  if (chosen == nullptr) {
+    std::fprintf(stderr, "morvane: %s\n", error.c_str());
+    return kBadUsage;
+  }
   if (options.snapshot_dir && !PrepareSnapshotDir(*options.snapshot_dir, error)) {
     std::fprintf(stderr, "morvane: %s\n", error.c_str());
     return kBadUsage;
   }
 
-  Process process;
   PixelStore store;
   RunRecord record(store, DefaultPalette, process, options.snapshot_dir);
   const HostClock clock =
@@ -79,8 +93,7 @@ int main(int argc, char** argv) {
   const Environment environment = ProcessEnvironment();
   int status;
   {
-    std::unique_ptr<Host> host = MakeHost(options, process);
-    if (options.speed) host = std::make_unique<PacedHost>(std::move(host), *options.speed);
+    std::unique_ptr<Host> host = std::make_unique<PacedHost>(std::move(chosen), pace);
     if (recording != nullptr) {
       host = std::make_unique<RecordingHost>(
           std::move(host),

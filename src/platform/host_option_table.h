@@ -8,9 +8,10 @@ namespace morvane {
 // One host option, as the parser knows it and as --help (and the manual page, made from
 // the same table) describes it.
 struct HostOptionDescription {
-  std::string_view name;     // "--clock"
-  std::string_view value;    // the value's placeholder, "HH:MM:SS[.hh]"; empty for a flag
-  std::string_view summary;  // what it does, in a line; further lines after a '\n'
+  std::string_view name;             // "--clock"
+  std::string_view value;            // the value's placeholder, "HH:MM:SS[.hh]"; empty for a flag
+  std::string_view summary;          // what it does, in a line; further lines after a '\n'
+  std::string_view short_name = {};  // "-h", or empty
 };
 
 // Every host option, in the order --help lists them.
@@ -33,7 +34,10 @@ inline constexpr HostOptionDescription kHostOptionTable[] = {
      "(default 100000), each shown for 1/50 s"},
     {"--scale", "N", "(window) show each pixel N times as large"},
     {"--fullscreen", "", "(window) start in full screen; Alt+Enter toggles it"},
-    {"--help", "", "show this help and exit"},
+    {"--verbose", "",
+     "(window) show the display libraries' own messages and how the\n"
+     "picture reaches the screen"},
+    {"--help", "", "show this help and exit", "-h"},
     {"--version", "", "show the version and exit"},
 };
 

@@ -34,9 +34,20 @@ bool ParseCount(const std::string& text, Number most, Number& value) {
 
 const HostOptionDescription* FindOption(std::string_view name) {
   for (const HostOptionDescription& option : kHostOptionTable) {
-    if (option.name == name) return &option;
+    if (option.name == name || (!option.short_name.empty() && option.short_name == name)) {
+      return &option;
+    }
   }
   return nullptr;
+}
+
+// "-h, --help", "--clock HH:MM:SS[.hh]": how --help names an option.
+std::string Head(const HostOptionDescription& option) {
+  std::string head;
+  if (!option.short_name.empty()) head = std::string(option.short_name) + ", ";
+  head += option.name;
+  if (!option.value.empty()) head += " " + std::string(option.value);
+  return head;
 }
 
 }  // namespace
@@ -69,6 +80,7 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
       error = "unknown option " + Quoted(args[i]) + " (see --help)";
       return false;
     }
+    name = std::string(known->name);
     if (!seen.insert(name).second) {
       error = "option " + name + " given twice";
       return false;
@@ -91,6 +103,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
       options.stats = true;
     } else if (name == "--fullscreen") {
       options.fullscreen = true;
+    } else if (name == "--verbose") {
+      options.verbose = true;
     } else if (name == "--help") {
       options.help = true;
     } else if (name == "--version") {
@@ -156,9 +170,15 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
     error = "--keys works only with --headless";
     return false;
   }
-  if (options.headless && (options.scale || options.fullscreen)) {
-    error = options.scale ? "--scale works only in a window, not with --headless"
-                          : "--fullscreen works only in a window, not with --headless";
+  if (options.headless && (options.scale || options.fullscreen || options.verbose)) {
+    error = options.scale        ? "--scale works only in a window, not with --headless"
+            : options.fullscreen ? "--fullscreen works only in a window, not with --headless"
+                                 : "--verbose works only in a window, not with --headless";
+    return false;
+  }
+  // Without a script a headless run has no keyboard at all: it could only end at once.
+  if (options.headless && !options.key_script && !options.help && !options.version) {
+    error = "--headless needs --keys SCRIPT (the keys to type, e.g. space,+1000,space,space)";
     return false;
   }
   return true;
@@ -204,12 +224,11 @@ std::string UsageText() {
   // Every description starts in one column, two places after the longest option.
   std::size_t width = 0;
   for (const HostOptionDescription& option : kHostOptionTable) {
-    width = std::max(width, option.name.size() + 1 + option.value.size());
+    width = std::max(width, Head(option).size());
   }
   const std::string indent(2 + width + 2, ' ');
   for (const HostOptionDescription& option : kHostOptionTable) {
-    std::string head = "  " + std::string(option.name);
-    if (!option.value.empty()) head += " " + std::string(option.value);
+    std::string head = "  " + Head(option);
     head.resize(indent.size(), ' ');
     text += head;
     std::string_view summary = option.summary;

@@ -24,7 +24,8 @@ struct HostOptions {
   std::optional<std::uint64_t> speed;                 // --speed N passes per second
   std::optional<std::filesystem::path> record_file;   // --record FILE.gif
   std::optional<std::uint64_t> record_every;          // --record-every N polls (headless)
-  bool help = false;                                  // --help
+  bool verbose = false;                               // --verbose (window only)
+  bool help = false;                                  // --help, -h
   bool version = false;                               // --version
 };
 

@@ -10,7 +10,8 @@ namespace morvane {
 // What each press and release of a key on the host means, by the PC keyboard's rules and
 // the hosts' own keys, with what the rules keep between presses (a character being typed
 // by its number with Alt). Every host with a keyboard feeds its presses through one of
-// these, on whatever thread reads its events, and acts on the answer.
+// these, on whatever thread reads its events, and acts on the answer. Every kind but kKey
+// and kBreak is the host's own: the program never sees those presses.
 class KeyPressReader {
  public:
   struct Action {
@@ -19,7 +20,10 @@ class KeyPressReader {
       kKey,         // `key` is typed
       kBreak,       // Ctrl+Break
       kFullScreen,  // the host's switch between a window and full screen (Alt+Enter)
-      kScreenshot,  // the host's screenshot key (Print Screen)
+      kScreenshot,  // the host's screenshot keys (Print Screen, Ctrl+Alt+S)
+      kPause,       // Pause: the program is held until the next key (see PauseHold)
+      kSlower,      // Ctrl+Alt+Minus: half the pace (see LivePace)
+      kFaster,      // Ctrl+Alt+Plus: twice the pace, or full speed again (see LivePace)
     };
     Kind kind = Kind::kNothing;
     Key key{};

@@ -3,20 +3,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/host.h"
+#include "platform/live_pace.h"
 #include "platform/pacer.h"
 
 namespace morvane {
 
-// Any host, with the polls limited to a number a second (--speed). It takes part only at
-// the keyboard's attention point, which it brings forward to the end of each batch of
-// polls, so a poll still costs one compare. While it waits out a batch, a call for
-// attention (a key from a window) cuts the wait short.
+// Any host, with the polls limited to the live pace (--speed, and the host's keys that
+// halve and double it). It takes part only at the keyboard's attention point, which it
+// brings forward to the end of each batch of polls while the pace is limited, so a poll
+// still costs one compare; at full speed it only measures the loop's rate whenever it is
+// attended. While it waits out a batch, a call for attention (a key, a frame asked for)
+// is served at once, and a key, the break or the end cuts the wait short.
 class PacedHost final : public Host {
  public:
-  PacedHost(std::unique_ptr<Host> host, std::uint64_t polls_per_second)
-      : host_(std::move(host)), pacer_(polls_per_second) {}
+  PacedHost(std::unique_ptr<Host> host, LivePace& pace);
 
   bool CanShowPicture(std::string& why) override { return host_->CanShowPicture(why); }
   void ShowPicture(const PixelStore& store, const Palette& palette) override {
@@ -25,12 +28,27 @@ class PacedHost final : public Host {
   void GiveBackDisplay() override { host_->GiveBackDisplay(); }
   bool EnhancedKeyboardPresent() override { return host_->EnhancedKeyboardPresent(); }
   void Attend(Keyboard& keyboard) override;
-  void IdleUntilInput(Keyboard& keyboard) override { host_->IdleUntilInput(keyboard); }
+  void IdleUntilInput(Keyboard& keyboard) override;
 
  private:
+  using Clock = Pacer::Clock;
+
+  // The host's own turn; a long one (the Pause key's hold) is left out of the rate.
+  void AttendHost(Keyboard& keyboard);
+  // The rate is measured over spans of polls that contain no key wait and no hold.
+  void Measure(std::uint64_t polls, Clock::time_point now);
+  void StartMeasuring(std::uint64_t polls, Clock::time_point now);
+  void TakePace(std::uint64_t polls);
+
   std::unique_ptr<Host> host_;
-  Pacer pacer_;
+  LivePace& pace_;
+  std::uint64_t limit_ = LivePace::kFullSpeed;  // the pace the pacer keeps
+  std::optional<Pacer> pacer_;                  // none at full speed
   std::uint64_t batch_ends_at_ = 0;
+  std::optional<double> measured_;  // passes a second over the last span
+  std::uint64_t span_polls_ = 0;
+  Clock::time_point span_began_;
+  bool span_open_ = false;
 };
 
 }  // namespace morvane

@@ -14,7 +14,9 @@ void EndProgram(Platform& platform) {
 void StopWithError(Platform& platform, int error_number) {
   platform.host.GiveBackDisplay();
   // No step position is known to the services, so the " at pgm-ctr:" part is left out.
-  platform.process.WriteError("\nError " + std::to_string(error_number));
+  // On its own line, ended: the cause (when a host named one) stands on the line above,
+  // and the shell's prompt comes on the line after.
+  platform.process.WriteError("Error " + std::to_string(error_number) + "\n");
   platform.process.Exit(1);
 }
 

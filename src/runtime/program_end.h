@@ -10,8 +10,8 @@ namespace morvane {
 [[noreturn]] void EndProgram(Platform& platform);
 
 // The stop by a run-time error: the display goes back as by EndProgram, then the
-// message "Error N" is written after a line end, with no line end after it, and the
-// process exits with status 1 (a failure, so not 0).
+// message "Error N" is written on a line of its own, ended, and the process exits with
+// status 1 (a failure, so not 0).
 [[noreturn]] void StopWithError(Platform& platform, int error_number);
 
 }  // namespace morvane

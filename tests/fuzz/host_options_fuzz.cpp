@@ -74,8 +74,10 @@ void CheckOptions(const std::vector<std::string>& args, const morvane::HostOptio
   std::string context = "options";
   for (const std::string& arg : args) context += " [" + arg + "]";
   if (options.key_script && !options.headless) Fail(context + ": a key script in a window");
-  if (options.headless && (options.scale || options.fullscreen))
+  if (options.headless && (options.scale || options.fullscreen || options.verbose))
     Fail(context + ": window options with --headless");
+  if (options.headless && !options.key_script && !options.help && !options.version)
+    Fail(context + ": --headless without a key script");
   if (options.clock_ms_of_day &&
       (*options.clock_ms_of_day < 0 || *options.clock_ms_of_day >= 86'400'000 ||
        *options.clock_ms_of_day % 10 != 0))
@@ -95,6 +97,9 @@ void CheckOptions(const std::vector<std::string>& args, const morvane::HostOptio
   // The same options written out again in one canonical form parse to the same.
   std::vector<std::string> again;
   if (options.headless) again.push_back("--headless");
+  // The script itself is not written out again; any script stands in for it.
+  if (options.key_script) again.push_back("--keys=+1");
+  if (options.verbose) again.push_back("--verbose");
   if (options.stats) again.push_back("--stats");
   if (options.fullscreen) again.push_back("--fullscreen");
   if (options.help) again.push_back("--help");
@@ -113,14 +118,13 @@ void CheckOptions(const std::vector<std::string>& args, const morvane::HostOptio
   morvane::HostOptions reparsed;
   std::string error;
   if (!morvane::ParseHostOptions(again, reparsed, error)) {
-    // Only the key script is left out, and it may be what made --headless necessary.
     Fail(context + ": written out again, refused: " + error);
   }
   if (reparsed.headless != options.headless || reparsed.stats != options.stats ||
-      reparsed.fullscreen != options.fullscreen || reparsed.help != options.help ||
-      reparsed.version != options.version || reparsed.snapshot_dir != options.snapshot_dir ||
-      reparsed.scale != options.scale || reparsed.speed != options.speed ||
-      reparsed.clock_ms_of_day != options.clock_ms_of_day)
+      reparsed.fullscreen != options.fullscreen || reparsed.verbose != options.verbose ||
+      reparsed.help != options.help || reparsed.version != options.version ||
+      reparsed.snapshot_dir != options.snapshot_dir || reparsed.scale != options.scale ||
+      reparsed.speed != options.speed || reparsed.clock_ms_of_day != options.clock_ms_of_day)
     Fail(context + ": written out again, parsed differently");
 }
 

@@ -287,7 +287,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const bool on_grid = row >= 1 && row <= kRows && column >= 1 && column <= kColumns;
         if (!on_grid) {
           FUZZ_CHECK(status == 1, "MoveCursor(%d, %d) ended with %d", row, column, status);
-          FUZZ_CHECK(rig.process.errors == "\nError 5", "MoveCursor(%d, %d) wrote '%s'", row,
+          FUZZ_CHECK(rig.process.errors == "Error 5\n", "MoveCursor(%d, %d) wrote '%s'", row,
                      column, rig.process.errors.c_str());
           FUZZ_CHECK(rig.cursor.cursor_row == before.cursor_row &&
                          rig.cursor.cursor_column == before.cursor_column &&
@@ -324,7 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         status = rig.ExitStatusOf([&] { blanks = rig.console.Blanks(count); });
         if (count < 0 || count > static_cast<int>(kMaxTextLength)) {
           FUZZ_CHECK(status == 1, "Blanks(%d) ended with %d", count, status);
-          FUZZ_CHECK(rig.process.errors == "\nError 15", "Blanks(%d) wrote '%s'", count,
+          FUZZ_CHECK(rig.process.errors == "Error 15\n", "Blanks(%d) wrote '%s'", count,
                      rig.process.errors.c_str());
           return 0;
         }

@@ -27,9 +27,12 @@ TEST(HostOptionsTest, AcceptsEveryOption) {
   EXPECT_EQ(options.snapshot_dir, std::filesystem::path("out"));
   EXPECT_TRUE(options.stats);
   EXPECT_EQ(options.speed, 3000u);
-  ASSERT_TRUE(Parse({"--scale", "3", "--fullscreen"}, options, error)) << error;
+  ASSERT_TRUE(Parse({"--scale", "3", "--fullscreen", "--verbose"}, options, error)) << error;
   EXPECT_EQ(options.scale, 3);
   EXPECT_TRUE(options.fullscreen);
+  EXPECT_TRUE(options.verbose);
+  ASSERT_TRUE(Parse({"-h"}, options, error)) << error;
+  EXPECT_TRUE(options.help);
   ASSERT_TRUE(Parse({}, options, error));
   EXPECT_FALSE(options.headless);
 }
@@ -40,7 +43,9 @@ TEST(HostOptionsTest, RejectsBadInputWithOneLineNamingIt) {
     const char* named;  // what the message must name
   } cases[] = {
       {{"--frobnicate"}, "--frobnicate"},
-      {{"-h"}, "-h"},
+      {{"-x"}, "-x"},
+      {{"-h", "--help"}, "--help given twice"},
+      {{"--headless"}, "--keys SCRIPT"},
       {{"extra"}, "extra"},
       {{"--stats", "--stats"}, "--stats"},
       {{"--clock", "1:00:00", "--clock=2:00:00"}, "--clock"},

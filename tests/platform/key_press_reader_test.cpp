@@ -12,6 +12,7 @@ using Kind = Action::Kind;
 constexpr KeyModifiers kNone{};
 constexpr KeyModifiers kCtrl{.ctrl = true};
 constexpr KeyModifiers kAlt{.alt = true};
+constexpr KeyModifiers kCtrlAlt{.ctrl = true, .alt = true};
 constexpr Action kNothing{};
 
 Action KeyAction(Key key) {
@@ -43,6 +44,43 @@ TEST(KeyPressReaderTest, EachPressMeansOneThing) {
       {"scroll lock alone", P::kScrollLock, 0, kNone, false, kNothing},
       {"a key no PC has", P::kNone, 0, kNone, false, kNothing},
       {"alt+pad 6", P::kPad6, 0, kAlt, false, kNothing},
+      // The host's own keys, which the program never sees.
+      {"pause", P::kPause, 0, kNone, false, {Kind::kPause, {}}},
+      {"shift+pause", P::kPause, 0, {.shift = true}, false, {Kind::kPause, {}}},
+      {"pause held down", P::kPause, 0, kNone, true, kNothing},
+      {"ctrl+alt+s", P::kS, U's', kCtrlAlt, false, {Kind::kScreenshot, {}}},
+      {"ctrl+alt+s where the layout puts s elsewhere",
+       P::kO,
+       U's',
+       kCtrlAlt,
+       false,
+       {Kind::kScreenshot, {}}},
+      {"ctrl+alt+s held down", P::kS, U's', kCtrlAlt, true, kNothing},
+      {"ctrl+alt+minus", P::kMinus, U'-', kCtrlAlt, false, {Kind::kSlower, {}}},
+      {"ctrl+alt+pad minus", P::kPadMinus, 0, kCtrlAlt, false, {Kind::kSlower, {}}},
+      {"ctrl+alt+equals (plus on the US keyboard)",
+       P::kEquals,
+       U'=',
+       kCtrlAlt,
+       false,
+       {Kind::kFaster, {}}},
+      {"ctrl+alt+shift+equals",
+       P::kEquals,
+       U'=',
+       {.shift = true, .ctrl = true, .alt = true},
+       false,
+       {Kind::kFaster, {}}},
+      {"ctrl+alt+plus of a layout with its own plus key",
+       P::kMinus,
+       U'+',
+       kCtrlAlt,
+       false,
+       {Kind::kFaster, {}}},
+      {"ctrl+alt+pad plus", P::kPadPlus, 0, kCtrlAlt, false, {Kind::kFaster, {}}},
+      // Without both Ctrl and Alt they are the program's keys.
+      {"alt+s", P::kS, U's', kAlt, false, KeyAction({0x00, 0x1F})},
+      {"ctrl+s", P::kS, U's', kCtrl, false, KeyAction({0x13, 0x1F})},
+      {"alt+minus", P::kMinus, U'-', kAlt, false, KeyAction({0x00, 0x82})},
   };
   for (const Case& c : cases) {
     KeyPressReader reader;

@@ -34,6 +34,8 @@ class CountingHost final : public Host {
   bool EnhancedKeyboardPresent() override { return true; }
   void Attend(Keyboard& keyboard) override {
     ++attends;
+    attend_times.push_back(Clock::now());
+    if (type_key && attends == 3) keyboard.Type({'k', 0x25});
     if (call_again) {
       call_again = false;
       keyboard.CallAttention();
@@ -42,18 +44,22 @@ class CountingHost final : public Host {
   void IdleUntilInput(Keyboard&) override {}
 
   int attends = 0;
+  std::vector<Clock::time_point> attend_times;
   bool call_again = false;
+  bool type_key = false;  // at the third attend, as a window delivers a key
 };
 
 struct PacedRig {
   explicit PacedRig(std::uint64_t speed, std::unique_ptr<Host> inner)
       : record(store, DefaultPalette, process, std::nullopt),
-        host(std::move(inner), speed),
+        pace(speed),
+        host(std::move(inner), pace),
         keyboard(host, record) {}
 
   testing::RecordingProcess process;
   PixelStore store;
   RunRecord record;
+  LivePace pace;
   PacedHost host;
   Keyboard keyboard;
 };
@@ -82,22 +88,34 @@ TEST(PacedHostTest, ACallForAttentionDuringTheHostsTurnIsKept) {
   EXPECT_FALSE(rig.keyboard.attention_due()) << "next at the batch's end";
 }
 
-TEST(PacedHostTest, ACallForAttentionCutsTheWaitShort) {
-  auto counting = std::make_unique<CountingHost>();
-  CountingHost& inner = *counting;
-  PacedRig rig(1, std::move(counting));  // one poll a second
-  rig.keyboard.KeyWaiting();             // starts the schedule
-  const auto start = Clock::now();
-  std::thread caller([&rig] {
-    std::this_thread::sleep_for(100ms);
-    rig.keyboard.CallAttention();
-  });
-  rig.keyboard.KeyWaiting();
-  const auto took = Clock::now() - start;
-  caller.join();
-  EXPECT_EQ(inner.attends, 2);
-  EXPECT_GE(took, 90ms);
-  EXPECT_LT(took, 600ms) << "the wait went on for its whole second";
+// A call for attention while the pacer waits (a frame asked for, a key) is served at once;
+// the wait goes on unless a key came of it.
+TEST(PacedHostTest, ACallForAttentionIsServedDuringTheWaitAndAKeyCutsItShort) {
+  for (const bool with_key : {false, true}) {
+    SCOPED_TRACE(with_key ? "a key" : "no key");
+    auto counting = std::make_unique<CountingHost>();
+    CountingHost& inner = *counting;
+    PacedRig rig(2, std::move(counting));  // one poll each half second
+    rig.keyboard.KeyWaiting();             // starts the schedule
+    rig.keyboard.KeyWaiting();             // the first batch's end: waits until 0.5 s
+    inner.type_key = with_key;
+    const auto start = Clock::now();
+    std::thread caller([&rig] {
+      std::this_thread::sleep_for(100ms);
+      rig.keyboard.CallAttention();
+    });
+    const bool key = rig.keyboard.KeyWaiting();
+    const auto took = Clock::now() - start;
+    caller.join();
+    EXPECT_EQ(key, with_key);
+    ASSERT_GE(inner.attend_times.size(), 4u);
+    EXPECT_LT(inner.attend_times[2] - start, 300ms) << "served when called, not after the wait";
+    if (with_key) {
+      EXPECT_LT(took, 300ms) << "the wait went on after the key";
+    } else {
+      EXPECT_GE(took, 300ms) << "the wait was cut short without a key";
+    }
+  }
 }
 
 // The headless host under the pacer: its keys come at the same polls as without it.

@@ -69,7 +69,7 @@ TEST(HostileInputTest, BadOptionsAreRefusedBeforeAnythingRuns) {
     std::string named;  // what the message must contain
   } cases[] = {
       {{"--frobnicate"}, "'--frobnicate'"},
-      {{"-h"}, "'-h'"},
+      {{"-x"}, "'-x'"},
       {{"headless"}, "'headless'"},
       {{""}, "''"},
       {{long_name}, long_name},
@@ -113,6 +113,9 @@ TEST(HostileInputTest, BadOptionsAreRefusedBeforeAnythingRuns) {
       {{"--keys", "space"}, "--keys works only with --headless"},
       {{"--headless", "--scale", "2"}, "--scale works only in a window"},
       {{"--headless", "--fullscreen"}, "--fullscreen works only in a window"},
+      {{"--headless", "--verbose"}, "--verbose works only in a window"},
+      {{"--headless"}, "--headless needs --keys SCRIPT"},
+      {{"--headless", "--stats", "--speed", "10"}, "--headless needs --keys SCRIPT"},
       {{"--snapshot"}, "--snapshot needs a value"},
       {{"--snapshot", ""}, "--snapshot needs a folder name"},
       {{"--headless", "--record", ""}, "--record needs a file name"},

@@ -84,7 +84,7 @@ TEST(RandomGeneratorTest, SeedsAreRoundedToSinglePrecision) {
 TEST(RandomGeneratorTest, ASeedBeyondSinglePrecisionIsAnOverflow) {
   TestRig rig;
   EXPECT_EQ(rig.ExitStatusOf([&] { rig.random->SeedRandom(1e39L); }), 1);
-  EXPECT_EQ(rig.process.errors, "\nError 6");
+  EXPECT_EQ(rig.process.errors, "Error 6\n");
   TestRig edge;
   edge.random->SeedRandom(3.4028235e38L);  // rounds to the largest single: no error
   EXPECT_EQ(edge.random->state(), 0x7F7FFFFFu);

@@ -44,7 +44,7 @@ TEST_F(GraphicsScreenTest, SecondModeSelectionKeepsPictureButResetsTextColor) {
 
 TEST_F(GraphicsScreenTest, OnlyModeTwelveIsAccepted) {
   EXPECT_EQ(rig.ExitStatusOf([&] { screen().SetGraphicsMode(13); }), 1);
-  EXPECT_EQ(rig.process.errors, "\nError 5");
+  EXPECT_EQ(rig.process.errors, "Error 5\n");
 }
 
 TEST_F(GraphicsScreenTest, ColorsUseTheLowFourBits) {
@@ -145,7 +145,7 @@ TEST(GraphicsScreenDisplayTest, ADisplayThatCannotShowTheModeStopsWithError5) {
   rig.store.Fill(6);
   GraphicsScreen screen(platform, rig.cursor);
   EXPECT_EQ(rig.ExitStatusOf([&] { screen.SetGraphicsMode(12); }), 1);
-  EXPECT_EQ(rig.process.errors, "morvane: no display server is reachable\n\nError 5");
+  EXPECT_EQ(rig.process.errors, "morvane: no display server is reachable\nError 5\n");
   EXPECT_EQ(screen.mode(), GraphicsScreen::Mode::kText);
   EXPECT_EQ(CountColor(rig.store, 0, 0, 639, 479, 6), 640 * 480) << "nothing changed";
 }

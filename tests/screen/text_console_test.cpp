@@ -50,7 +50,7 @@ TEST_F(TextConsoleTest, MoveCursorAcceptsTheGridAndRejectsTheRest) {
     fresh.screen->SetGraphicsMode(12);
     fresh.console->MoveCursor(7, 9);
     EXPECT_EQ(fresh.ExitStatusOf([&] { fresh.console->MoveCursor(c.row, c.column); }), 1);
-    EXPECT_EQ(fresh.process.errors, "\nError 5");
+    EXPECT_EQ(fresh.process.errors, "Error 5\n");
     EXPECT_EQ(fresh.cursor.cursor_row, 7);
     EXPECT_EQ(fresh.cursor.cursor_column, 9);
   }
@@ -154,7 +154,7 @@ TEST_F(TextConsoleTest, BlanksEraseCells) {
   EXPECT_EQ(CountColor(rig.store, 0, 464, 639, 479, 9), (80 - 19) * 128);
   EXPECT_EQ(console().Blanks(0), "");
   EXPECT_EQ(rig.ExitStatusOf([&] { console().Blanks(32'751); }), 1);
-  EXPECT_EQ(rig.process.errors, "\nError 15");
+  EXPECT_EQ(rig.process.errors, "Error 15\n");
 }
 
 TEST(CompareTextTest, OrdersBytesUnsignedAndPrefixesFirst) {

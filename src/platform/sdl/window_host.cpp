@@ -6,18 +6,20 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "platform/end_signals.h"
+#include "platform/frame_handover.h"
 #include "platform/key_inbox.h"
 #include "platform/key_press_reader.h"
 #include "platform/keyboard.h"
+#include "platform/pause_hold.h"
 #include "platform/pixel_store.h"
-#include "platform/end_signals.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/window_display.h"
@@ -26,21 +28,24 @@ namespace morvane {
 
 namespace {
 
-// Brings `copy` up to date with the picture the program is drawing; true when it changed.
-// The program's thread writes the live picture all the while, as a PC's program writes
-// video memory while the display reads it: a copy may catch a frame half drawn, which the
-// next frame mends. The program's loop is never held up for it.
-bool CatchUpWithLivePicture(const PixelStore& live, PixelStore& copy) {
-  if (std::memcmp(copy.pixels.data(), live.pixels.data(), copy.pixels.size()) == 0) return false;
-  std::memcpy(copy.pixels.data(), live.pixels.data(), copy.pixels.size());
-  return true;
-}
+using Clock = std::chrono::steady_clock;
+
+// After Alt+Enter, how long the window waits for its new size before it presents anyway
+// (a switch that leaves the size as it was brings no news of it).
+constexpr auto kNewSizeWait = std::chrono::milliseconds(300);
 
 class WindowHost final : public Host {
  public:
-  WindowHost(const HostOptions& options, Process& process)
-      : scale_(options.scale), fullscreen_(options.fullscreen), process_(process) {}
+  WindowHost(const HostOptions& options, Process& process, LivePace& pace)
+      : scale_(options.scale),
+        fullscreen_(options.fullscreen),
+        verbose_(options.verbose),
+        process_(process),
+        pace_(pace) {}
   ~WindowHost() override { GiveBackDisplay(); }
+
+  // Starts the window's thread and waits until the window is open or cannot be.
+  WindowDisplay::Opened Open(std::string& why);
 
   bool CanShowPicture(std::string& why) override;
   void ShowPicture(const PixelStore& store, const Palette& palette) override;
@@ -50,11 +55,11 @@ class WindowHost final : public Host {
   void IdleUntilInput(Keyboard& keyboard) override;
 
  private:
-  enum class Start { kNotStarted, kStarting, kReady, kFailed };
-  using Clock = std::chrono::steady_clock;
+  enum class Start { kNotStarted, kStarting, kDone };
 
   // --- The window's thread ---
   void Run();
+  void PresentFrame(Clock::time_point now);
   void Handle(const SDL_Event& event);
   void OnKeyDown(const SDL_KeyboardEvent& event);
   void OnKeyUp(const SDL_KeyboardEvent& event);
@@ -63,13 +68,18 @@ class WindowHost final : public Host {
   void RaiseBreak();
   void EndRun();
   void CallAttention();
+  void TakeFrame();
   void SaveScreenshotNow();
 
   const std::optional<int> scale_;
   const bool fullscreen_;
+  const bool verbose_;
   Process& process_;
+  LivePace& pace_;
   EndSignals end_signals_;
   KeyInbox inbox_;
+  PauseHold pause_;
+  FrameHandover frames_;
   // The program's keyboard, known from its first call of Attend on. It outlives the window's
   // thread: every run ends through GiveBackDisplay, which joins the thread, before the
   // keyboard goes.
@@ -79,37 +89,50 @@ class WindowHost final : public Host {
   std::mutex mutex_;
   std::condition_variable started_;
   Start start_ = Start::kNotStarted;
+  WindowDisplay::Opened opened_ = WindowDisplay::Opened::kNo;
   std::string why_;
-  const PixelStore* store_ = nullptr;
+  bool show_ = false;  // the picture is to be shown
   Palette palette_{};
   bool stop_ = false;
   std::thread thread_;
 
+  // The program's thread only.
+  const PixelStore* live_ = nullptr;
+
   // The window's thread only.
   WindowDisplay display_;
-  const PixelStore* live_ = nullptr;  // the picture shown, once ShowPicture has come
+  bool shown_ = false;
   Palette shown_palette_{};
-  std::unique_ptr<PixelStore> shown_ = std::make_unique<PixelStore>();
-  bool redraw_ = true;
+  std::unique_ptr<PixelStore> frame_ = std::make_unique<PixelStore>();  // the last taken
+  std::unique_ptr<PictureChange> unpresented_ = std::make_unique<PictureChange>();
+  std::unique_ptr<PictureChange> taken_ = std::make_unique<PictureChange>();
+  bool have_unpresented_ = false;
+  bool redraw_ = true;  // the whole picture, when next presented
+  std::optional<Clock::time_point> new_size_due_;
+  std::uint64_t titled_pace_ = LivePace::kFullSpeed;
   bool end_posted_ = false;
   KeyPressReader presses_;
 };
 
-bool WindowHost::CanShowPicture(std::string& why) {
+WindowDisplay::Opened WindowHost::Open(std::string& why) {
   std::unique_lock lock(mutex_);
   if (start_ == Start::kNotStarted) {
     start_ = Start::kStarting;
     thread_ = std::thread(&WindowHost::Run, this);
   }
-  started_.wait(lock, [this] { return start_ != Start::kStarting; });
-  if (start_ == Start::kReady) return true;
+  started_.wait(lock, [this] { return start_ == Start::kDone; });
   why = why_;
-  return false;
+  return opened_;
+}
+
+bool WindowHost::CanShowPicture(std::string& why) {
+  return Open(why) == WindowDisplay::Opened::kYes;
 }
 
 void WindowHost::ShowPicture(const PixelStore& store, const Palette& palette) {
+  live_ = &store;
   std::lock_guard lock(mutex_);
-  store_ = &store;
+  show_ = true;
   palette_ = palette;
 }
 
@@ -124,6 +147,12 @@ void WindowHost::GiveBackDisplay() {
 
 void WindowHost::Attend(Keyboard& keyboard) {
   keyboard_.store(&keyboard, std::memory_order_release);
+  if (live_ != nullptr) frames_.HandOverIfAsked(*live_);
+  if (pause_.held()) {
+    // The picture as it stands is what the hold shows.
+    if (live_ != nullptr) frames_.HandOver(*live_);
+    pause_.WaitWhileHeld();
+  }
   // The attention point is left as Keyboard::Attend set it ("never"), unless the window's
   // thread has called for attention again meanwhile.
   const KeyInbox::Taken taken = inbox_.Take([&keyboard](Key key) { keyboard.Type(key); });
@@ -133,19 +162,25 @@ void WindowHost::Attend(Keyboard& keyboard) {
 
 void WindowHost::IdleUntilInput(Keyboard& keyboard) {
   keyboard_.store(&keyboard, std::memory_order_release);
+  // A key wait draws nothing: its picture is handed over once, as it begins.
+  if (live_ != nullptr) frames_.HandOver(*live_);
   inbox_.WaitForInput();
 }
 
 void WindowHost::Run() {
   std::string why;
-  const bool opened = display_.Open(scale_, fullscreen_, why);
+  const WindowDisplay::Opened opened = display_.Open(scale_, fullscreen_, verbose_, why);
+  if (opened == WindowDisplay::Opened::kYes && verbose_) {
+    process_.WriteError("morvane: the picture is shown through " + display_.way() + "\n");
+  }
   {
     std::lock_guard lock(mutex_);
-    start_ = opened ? Start::kReady : Start::kFailed;
+    start_ = Start::kDone;
+    opened_ = opened;
     why_ = why;
   }
   started_.notify_all();
-  if (!opened) return;
+  if (opened != WindowDisplay::Opened::kYes) return;
 
   const auto frame = std::chrono::milliseconds(display_.refresh_interval_ms());
   auto frame_due = Clock::now();
@@ -165,25 +200,60 @@ void WindowHost::Run() {
 
     if (EndSignals::Raised()) EndRun();
     bool stop = false;
-    const PixelStore* store = nullptr;
+    bool show = false;
     {
       std::lock_guard lock(mutex_);
       stop = stop_;
-      store = store_;
-      if (live_ == nullptr) shown_palette_ = palette_;
+      show = show_;
+      if (!shown_) shown_palette_ = palette_;
     }
     if (stop) break;
-    if (live_ == nullptr && store != nullptr) {
-      live_ = store;
+    if (!shown_ && show) {
+      shown_ = true;
       display_.Show(shown_palette_);
       redraw_ = true;
     }
-    if (live_ != nullptr && (CatchUpWithLivePicture(*live_, *shown_) || redraw_)) {
-      display_.Present(*shown_);
-      redraw_ = false;
-    }
+    if (shown_) PresentFrame(now);
   }
   display_.Close();
+}
+
+void WindowHost::PresentFrame(Clock::time_point now) {
+  if (const std::uint64_t pace = pace_.limit(); pace != titled_pace_) {
+    titled_pace_ = pace;
+    display_.SetTitle(TitleForPace(pace));
+  }
+  TakeFrame();
+  // The next frame is asked for now, so that it is there at the next refresh.
+  if (frames_.Request()) CallAttention();
+  if (new_size_due_) {
+    // Nothing is shown at a size that is about to change.
+    if (now < *new_size_due_) return;
+    new_size_due_.reset();
+    redraw_ = true;
+  }
+  if (redraw_) {
+    display_.Present(*frame_, nullptr);
+  } else if (have_unpresented_) {
+    display_.Present(*frame_, unpresented_.get());
+  }
+  redraw_ = false;
+  if (have_unpresented_) {
+    unpresented_->fill(RowChange{});
+    have_unpresented_ = false;
+  }
+}
+
+void WindowHost::TakeFrame() {
+  if (!frames_.Take(*frame_, *taken_)) return;
+  for (std::size_t y = 0; y < taken_->size(); ++y) {
+    const RowChange& row = (*taken_)[y];
+    if (row.empty()) continue;
+    RowChange& into = (*unpresented_)[y];
+    into.left = std::min(into.left, row.left);
+    into.right = std::max(into.right, row.right);
+    have_unpresented_ = true;
+  }
 }
 
 void WindowHost::Handle(const SDL_Event& event) {
@@ -194,6 +264,10 @@ void WindowHost::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndRun();
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) presses_.FocusLost();
+      // The new size after Alt+Enter is known: the next frame shows the whole picture in it.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && new_size_due_) {
+        new_size_due_ = Clock::now();
+      }
       // Anything else (shown, exposed, resized) may need the picture drawn anew.
       redraw_ = true;
       break;
@@ -225,14 +299,26 @@ void WindowHost::Act(const KeyPressReader::Action& action) {
     case Kind::kNothing:
       break;
     case Kind::kKey:
-      PostKey(action.key);
+      if (!pause_.SwallowsKey()) PostKey(action.key);
       break;
     case Kind::kBreak:
+      pause_.Release();
       RaiseBreak();
+      break;
+    case Kind::kPause:
+      if (pause_.PausePressed()) CallAttention();
+      break;
+    case Kind::kSlower:
+      pace_.Slower();
+      CallAttention();
+      break;
+    case Kind::kFaster:
+      pace_.Faster();
+      CallAttention();
       break;
     case Kind::kFullScreen:
       display_.ToggleFullScreen();
-      redraw_ = true;
+      new_size_due_ = Clock::now() + kNewSizeWait;
       break;
     case Kind::kScreenshot:
       SaveScreenshotNow();
@@ -257,6 +343,7 @@ void WindowHost::RaiseBreak() {
 void WindowHost::EndRun() {
   if (end_posted_) return;
   end_posted_ = true;
+  pause_.Release();
   inbox_.PostEnd();
   CallAttention();
 }
@@ -267,19 +354,26 @@ void WindowHost::CallAttention() {
 }
 
 void WindowHost::SaveScreenshotNow() {
-  if (live_ == nullptr) return;
-  if (CatchUpWithLivePicture(*live_, *shown_)) redraw_ = true;
+  if (!shown_) return;
+  TakeFrame();
   std::string error;
   std::error_code ignored;
-  if (!SaveScreenshot(std::filesystem::current_path(ignored), *shown_, shown_palette_, error)) {
+  if (!SaveScreenshot(std::filesystem::current_path(ignored), *frame_, shown_palette_, error)) {
     process_.WriteError("morvane: screenshot: " + error + "\n");
   }
 }
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost(const HostOptions& options, Process& process) {
-  return std::make_unique<WindowHost>(options, process);
+std::unique_ptr<Host> MakeWindowHost(const HostOptions& options, Process& process, LivePace& pace,
+                                     std::string& usage_error) {
+  auto host = std::make_unique<WindowHost>(options, process, pace);
+  std::string why;
+  if (host->Open(why) == WindowDisplay::Opened::kScaleTooLarge) {
+    usage_error = why;
+    return nullptr;
+  }
+  return host;
 }
 
 }  // namespace morvane

@@ -33,10 +33,10 @@ TEST(NoDisplayTest, WithoutADisplayServerTheRunStopsWithOneLineAndError5) {
   } cases[] = {
       {"unset",
        {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
-       "morvane: no display server is reachable (DISPLAY is not set)\n\nError 5"},
+       "morvane: no display server is reachable (DISPLAY is not set)\nError 5\n"},
       {"unreachable",
        {{"DISPLAY", ":999"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
-       "morvane: no display server is reachable at DISPLAY=:999\n\nError 5"},
+       "morvane: no display server is reachable at DISPLAY=:999\nError 5\n"},
   };
   for (const auto& c : cases) {
     const fs::path work = Work(c.name);

@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "child_process.h"
 #include "platform/png_file.h"
+#include "platform/sdl/picture_layout.h"
+#include "program/color_picker.h"
 #include "screen/default_palette.h"
+#include "screen/glyphs.h"
 #include "x_server.h"
 
 namespace morvane {
@@ -27,6 +33,8 @@ using testing::XServer;
 
 constexpr auto kStartTime = 20s;
 constexpr auto kEndTime = 10s;
+// The window's title, with the pace while it is limited.
+constexpr const char* kTitle = "MORVANE( - [0-9,]+ passes/s)?";
 
 // The picture in a snapshot file, once the file is whole.
 std::optional<PixelStore> LoadWhenWritten(const fs::path& path, std::chrono::milliseconds timeout) {
@@ -91,17 +99,18 @@ class WindowEndToEndTest : public ::testing::Test {
   }
 
   // Starts the program in a window; true once its title waits for a key.
-  bool Start(const std::string& options = "") {
-    std::vector<std::string> argv = {MORVANE_BINARY, "--clock", "12:00:00", "--snapshot",
-                                     (work_ / "snap").string()};
-    if (!options.empty()) argv.push_back(options);
-    if (options == "--scale") argv.push_back("1");
+  // MORVANE_WINDOW_BINARY runs these tests against another build of the program.
+  bool Start(const std::vector<std::string>& options = {}) {
+    const char* other = std::getenv("MORVANE_WINDOW_BINARY");
+    std::vector<std::string> argv = {other != nullptr ? other : MORVANE_BINARY, "--clock",
+                                     "12:00:00", "--snapshot", (work_ / "snap").string()};
+    argv.insert(argv.end(), options.begin(), options.end());
     program_ = std::make_unique<ChildProcess>(
         argv,
         std::map<std::string, std::string>{
             {"DISPLAY", server_->display()}, {"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""}},
         work_, work_ / "stderr.txt");
-    window_ = server_->FindWindow("MORVANE", kStartTime).value_or("");
+    window_ = server_->FindWindow(kTitle, kStartTime).value_or("");
     if (window_.empty() || !LoadWhenWritten(work_ / "snap" / "wait-1.png", kStartTime)) {
       return false;
     }
@@ -131,13 +140,52 @@ class WindowEndToEndTest : public ::testing::Test {
     return last;
   }
 
+  Screenshot Capture() {
+    std::string error;
+    std::optional<Screenshot> shot = testing::CaptureWindow(*server_, window_, work_, error);
+    EXPECT_TRUE(shot) << error;
+    return shot.value_or(Screenshot{});
+  }
+
+  std::string WindowName() {
+    std::string name;
+    server_->Run("xdotool getwindowname " + window_, &name);
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+  }
+
+  // Waits until the window's title is this one; the title last seen.
+  std::string WaitForName(const std::string& want) {
+    std::string name;
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    do {
+      name = WindowName();
+      if (name == want) break;
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < until);
+    return name;
+  }
+
+  // The processor time the program has used so far, in clock ticks.
+  long CpuTicks() {
+    const std::string stat =
+        testing::ReadFile("/proc/" + std::to_string(program_->pid()) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i >= 14) ticks += std::stol(field);
+    }
+    return ticks;
+  }
+
   // The run ended with status 0, nothing on standard error, and the window gone.
   void ExpectCleanEnd() {
     const std::optional<int> status = program_->WaitForExit(kEndTime);
     ASSERT_TRUE(status) << "still running";
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(testing::ReadFile(work_ / "stderr.txt"), "");
-    EXPECT_FALSE(server_->HasWindow("MORVANE"));
+    EXPECT_FALSE(server_->HasWindow(kTitle));
   }
 
   fs::path work_;
@@ -153,8 +201,11 @@ TEST_F(WindowEndToEndTest, TitleDoodlingAndReportAsTheSnapshotsShowThem) {
   // The desktop is 1280x1024: the largest whole factor is 2.
   EXPECT_TRUE(WindowShows(*title, Whole(2)));
 
-  // Keys the keyboard never queues leave the title waiting; Print Screen saves it.
-  Type("Shift_L Control_R Alt_L Caps_Lock Caps_Lock Num_Lock Num_Lock Scroll_Lock Print");
+  // Keys the keyboard never queues leave the title waiting; Print Screen and Ctrl+Alt+S
+  // save it.
+  Type(
+      "Shift_L Control_R Alt_L Caps_Lock Caps_Lock Num_Lock Num_Lock Scroll_Lock Print "
+      "ctrl+alt+s");
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(program_->Running());
   EXPECT_TRUE(WindowShows(*title, Whole(2))) << "the title is still waiting";
@@ -164,10 +215,12 @@ TEST_F(WindowEndToEndTest, TitleDoodlingAndReportAsTheSnapshotsShowThem) {
       screenshots.push_back(entry.path());
     }
   }
-  ASSERT_EQ(screenshots.size(), 1u);
-  const auto saved = LoadWhenWritten(screenshots[0], 1s);
-  ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->pixels, title->pixels);
+  ASSERT_EQ(screenshots.size(), 2u);
+  for (const fs::path& screenshot : screenshots) {
+    const auto saved = LoadWhenWritten(screenshot, 1s);
+    ASSERT_TRUE(saved) << screenshot;
+    EXPECT_EQ(saved->pixels, title->pixels) << screenshot;
+  }
 
   // Ctrl+C is an ordinary key: it starts the doodling rather than ending the run.
   Type("ctrl+c");
@@ -231,13 +284,164 @@ TEST_F(WindowEndToEndTest, EndSignalsEndTheRunAtOnce) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(::testing::Message() << "signal " << signal);
     fs::remove_all(work_ / "snap");
-    ASSERT_TRUE(Start("--scale")) << testing::ReadFile(work_ / "stderr.txt");
+    ASSERT_TRUE(Start({"--scale", "1"})) << testing::ReadFile(work_ / "stderr.txt");
     const auto title = LoadWhenWritten(work_ / "snap" / "wait-1.png", 1s);
     ASSERT_TRUE(title);
     EXPECT_TRUE(WindowShows(*title, Whole(1)));
     ASSERT_EQ(kill(program_->pid(), signal), 0);
     ExpectCleanEnd();
     EXPECT_TRUE(fs::exists(work_ / "snap" / "exit.png"));
+  }
+}
+
+// Pause holds the doodling, the processor idle, until the next key, which the program never
+// sees; at the report's key wait it holds the same way.
+TEST_F(WindowEndToEndTest, PauseHoldsTheRunUntilTheNextKeyWhichIsSwallowed) {
+  ASSERT_TRUE(Start()) << testing::ReadFile(work_ / "stderr.txt");
+  Type("space");
+  std::this_thread::sleep_for(300ms);
+  Type("Pause");
+  std::this_thread::sleep_for(300ms);
+  const Screenshot held = Capture();
+  const long ticks = CpuTicks();
+  std::this_thread::sleep_for(1s);
+  EXPECT_LT(CpuTicks() - ticks, 10) << "more than a tenth of a core while held";
+  EXPECT_EQ(Capture().rgb, held.rgb) << "the doodle went on while held";
+
+  Type("a");  // ends the hold, and not the doodling
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(program_->Running());
+  EXPECT_FALSE(fs::exists(work_ / "snap" / "wait-2.png")) << "the key reached the program";
+  EXPECT_NE(Capture().rgb, held.rgb) << "the doodle did not go on";
+
+  Type("space");
+  ASSERT_TRUE(LoadWhenWritten(work_ / "snap" / "wait-2.png", kStartTime));
+  Type("Pause b");
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(program_->Running()) << "the key after Pause ended the report";
+  Type("space");
+  ExpectCleanEnd();
+}
+
+// Ctrl+Break during the hold ends it and breaks: the run ends at the next key.
+TEST_F(WindowEndToEndTest, CtrlBreakEndsTheHoldAndBreaks) {
+  ASSERT_TRUE(Start()) << testing::ReadFile(work_ / "stderr.txt");
+  Type("space Pause ctrl+Pause");
+  ExpectCleanEnd();
+  EXPECT_FALSE(fs::exists(work_ / "snap" / "wait-2.png")) << "the report is never shown";
+}
+
+TEST_F(WindowEndToEndTest, CtrlAltMinusAndPlusChangeThePaceLiveAndTheTitleShowsIt) {
+  ASSERT_TRUE(Start({"--speed", "3000"})) << testing::ReadFile(work_ / "stderr.txt");
+  EXPECT_EQ(WaitForName("MORVANE - 3,000 passes/s"), "MORVANE - 3,000 passes/s");
+  Type("space ctrl+alt+minus");
+  EXPECT_EQ(WaitForName("MORVANE - 1,500 passes/s"), "MORVANE - 1,500 passes/s");
+  Type("ctrl+alt+plus ctrl+alt+plus");
+  EXPECT_EQ(WaitForName("MORVANE - 6,000 passes/s"), "MORVANE - 6,000 passes/s");
+  // Doubling without end reaches the machine's rate, and then full speed.
+  for (int i = 0; i < 40 && WindowName() != "MORVANE"; ++i) Type("ctrl+alt+plus");
+  EXPECT_EQ(WaitForName("MORVANE"), "MORVANE");
+  // From full speed, halving starts from the rate measured.
+  Type("ctrl+alt+minus");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_NE(WindowName().find(" passes/s"), std::string::npos) << WindowName();
+  ASSERT_TRUE(program_->Running()) << "a pace key reached the program";
+  EXPECT_FALSE(fs::exists(work_ / "snap" / "wait-2.png")) << "a pace key reached the program";
+  Type("space space");
+  ExpectCleanEnd();
+}
+
+// Text drawn into a mask of 8x16 cells, 1 where a glyph's pixel is set.
+std::vector<bool> TextMask(const std::string& text) {
+  std::vector<bool> mask(text.size() * 8 * 16);
+  for (std::size_t c = 0; c < text.size(); ++c) {
+    const Glyph& glyph = kGlyphs[static_cast<unsigned char>(text[c])];
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x)
+        mask[(static_cast<std::size_t>(y) * text.size() + c) * 8 + static_cast<std::size_t>(x)] =
+            (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+  }
+  return mask;
+}
+
+// While the doodle runs at full speed its colour name changes with nearly every frame; no
+// frame shows one half drawn.
+TEST_F(WindowEndToEndTest, NoFrameShowsTheColourNameHalfDrawn) {
+  ASSERT_TRUE(Start({"--scale", "1"})) << testing::ReadFile(work_ / "stderr.txt");
+  constexpr int kCells = 19;  // row 30, columns 57 to 75
+  constexpr int kLeft = 56 * 8;
+  constexpr int kTop = 29 * 16;
+  std::vector<std::vector<bool>> names;
+  for (const char* name : ColorNames) {
+    std::string cells(name);
+    cells.resize(kCells, ' ');
+    names.push_back(TextMask(cells));
+  }
+  Type("space");
+  std::this_thread::sleep_for(200ms);
+  int torn = 0;
+  constexpr int kFrames = 40;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    const Screenshot shot = Capture();
+    ASSERT_EQ(shot.width, PixelStore::kWidth);
+    std::vector<bool> mask(static_cast<std::size_t>(kCells) * 8 * 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < kCells * 8; ++x)
+        mask[static_cast<std::size_t>(y) * kCells * 8 + static_cast<std::size_t>(x)] =
+            shot.rgb[(static_cast<std::size_t>(kTop + y) * shot.width + kLeft + x) * 3] == 0xFF;
+    if (std::find(names.begin(), names.end(), mask) == names.end()) ++torn;
+  }
+  std::cout << "[ figures  ] torn colour names: " << torn << " of " << kFrames << " frames\n";
+  EXPECT_EQ(torn, 0);
+  Type("space space");
+  ExpectCleanEnd();
+}
+
+// Alt+Enter: the picture whole at the full screen's size, and whole again in the window.
+// (Without a window manager, as here, the window keeps its size, but SDL makes its pixels
+// anew each time.)
+TEST_F(WindowEndToEndTest, AltEnterShowsTheWholePictureAtEachSize) {
+  ASSERT_TRUE(Start()) << testing::ReadFile(work_ / "stderr.txt");
+  const auto title = LoadWhenWritten(work_ / "snap" / "wait-1.png", 1s);
+  ASSERT_TRUE(title);
+  for (const char* where : {"full screen", "back in the window"}) {
+    Type("alt+Return");
+    std::this_thread::sleep_for(500ms);
+    const Screenshot shot = Capture();
+    const PictureArea area = PlacePicture(shot.width, shot.height);
+    EXPECT_TRUE(WindowShows(
+        *title, {shot.width, shot.height, area.x, area.y, area.width / PixelStore::kWidth}))
+        << where;
+  }
+  Type("space space space");
+  ExpectCleanEnd();
+}
+
+// The window tells the desktop that it is never to be made smaller than the picture.
+TEST_F(WindowEndToEndTest, TheWindowIsNeverSmallerThanThePicture) {
+  ASSERT_TRUE(Start({"--scale", "1"})) << testing::ReadFile(work_ / "stderr.txt");
+  std::string hints;
+  ASSERT_EQ(server_->Run("xprop -id " + window_ + " WM_NORMAL_HINTS", &hints), 0);
+  EXPECT_NE(hints.find("minimum size: 640 by 480"), std::string::npos) << hints;
+  ASSERT_EQ(kill(program_->pid(), SIGTERM), 0);
+  ExpectCleanEnd();
+}
+
+// A scale the desktop (1280x1024) has no room for is refused before anything runs.
+TEST_F(WindowEndToEndTest, AScaleTooLargeForTheDesktopIsRefusedBeforeAnythingRuns) {
+  for (const char* scale : {"3", "64"}) {
+    ChildProcess program(
+        {MORVANE_BINARY, "--scale", scale, "--snapshot", (work_ / "snap").string()},
+        {{"DISPLAY", server_->display()}, {"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""}}, work_,
+        work_ / "stderr.txt");
+    const std::optional<int> status = program.WaitForExit(kEndTime);
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_EQ(*status, 2);
+    EXPECT_EQ(testing::ReadFile(work_ / "stderr.txt"),
+              std::string("morvane: --scale ") + scale +
+                  " does not fit the desktop (1280x1024 usable): the largest that fits is 2\n");
+    EXPECT_FALSE(fs::exists(work_ / "snap")) << "the snapshot folder was made";
+    EXPECT_FALSE(server_->HasWindow(kTitle));
   }
 }
 
