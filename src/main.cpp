@@ -27,19 +27,22 @@ namespace {
 constexpr int kBadUsage = 2;
 
 // The host the options ask for; nothing, with `usage_error` set, when they ask for what
-// this machine cannot give.
+// this machine cannot give. A window records itself and takes `recording`; any other host
+// is recorded by the polls, from outside.
 std::unique_ptr<morvane::Host> MakeHost(const morvane::HostOptions& options,
                                         morvane::Process& process, morvane::LivePace& pace,
+                                        std::unique_ptr<morvane::GifWriter>& recording,
                                         std::string& usage_error) {
   if (options.headless) {
     return std::make_unique<morvane::HeadlessHost>(
         options.key_script.value_or(morvane::KeyScript{}), process);
   }
 #ifdef MORVANE_HAVE_WINDOW
-  return morvane::MakeWindowHost(options, process, pace, usage_error);
+  return morvane::MakeWindowHost(options, process, pace, usage_error, std::move(recording));
 #else
   (void)pace;
   (void)usage_error;
+  (void)recording;
   return std::make_unique<morvane::NoDisplayHost>("this build has no window host");
 #endif
 }
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
   LivePace pace(options.speed);
   // The host first: a window is opened before anything else is done, so that options it
   // cannot follow are refused before a snapshot folder is made.
-  std::unique_ptr<Host> chosen = MakeHost(options, process, pace, error);
+  std::unique_ptr<Host> chosen = MakeHost(options, process, pace, recording, error);
   if (chosen == nullptr) {
     std::fprintf(stderr, "morvane: %s\n", error.c_str());
     return kBadUsage;

@@ -190,7 +190,8 @@ void GifRecorder::Add(Picture& picture) {
   const std::optional<PixelRect> changed = ChangedRect(*pending_.store, *picture.store);
   if (timing_ == Timing::kRealTime) {
     if (!changed) return;  // the frame before stays on longer
-    const int at_cs = CentisecondsAt(picture.at);
+    // Viewers show a frame of less than 1/50 s for far longer, so none is that short.
+    const int at_cs = std::max(CentisecondsAt(picture.at), pending_cs_ + kFrameDelayCs);
     Emit(at_cs - pending_cs_);
     pending_cs_ = at_cs;
   } else {

@@ -37,8 +37,9 @@ class GifRecorder {
     // Every picture handed over is a frame shown for 1/50 s, changed or not. When the queue
     // is full the handing thread waits, so that the file depends on the pictures alone.
     kEveryPicture,
-    // Each frame is shown until the time of the next one, in hundredths of a second; a
-    // picture that shows no change adds no frame but lengthens the one before. When the
+    // Each frame is shown until the time of the next one, in hundredths of a second, and
+    // for 1/50 s at least; a picture that shows no change adds no frame but lengthens the
+    // one before. When the
     // queue is full the newest picture in it is replaced by the new one, so that the
     // handing thread never waits and the last picture is never lost.
     kRealTime,

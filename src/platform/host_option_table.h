@@ -28,7 +28,7 @@ inline constexpr HostOptionDescription kHostOptionTable[] = {
     {"--snapshot", "DIR", "write wait-1.png, wait-2.png and exit.png into DIR"},
     {"--stats", "", "print the doodling loop's passes and speed at the end"},
     {"--speed", "N", "doodle at most N passes per second"},
-    {"--record", "FILE.gif", "(headless) record the run as an animated GIF into FILE.gif"},
+    {"--record", "FILE.gif", "record the run as an animated GIF into FILE.gif"},
     {"--record-every", "N",
      "(headless) a frame of the recording every N keyboard polls\n"
      "(default 100000), each shown for 1/50 s"},

@@ -162,8 +162,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
     error = "--record-every works only with --record";
     return false;
   }
-  if (options.record_file && !options.headless) {
-    error = "--record works only with --headless";
+  if (options.record_every && !options.headless) {
+    error = "--record-every works only with --headless; a window takes a frame per frame shown";
     return false;
   }
   if (options.key_script && !options.headless) {

@@ -90,20 +90,24 @@ TEST(GifRecorderTest, EveryPictureIsAFrameOfItsChangedRectangle) {
 TEST(GifRecorderTest, InRealTimeAFrameLastsUntilTheNextChange) {
   const fs::path work = testing::FreshFolder("gif_recorder", "real_time");
   testing::RecordingProcess process;
-  const std::vector<PixelStore> pictures = FourPictures();
+  std::vector<PixelStore> pictures = FourPictures();
+  pictures.push_back(pictures[3]);
+  pictures[4].Set(639, 479, 4);
   const Clock::time_point start = Clock::now();
   const milliseconds at[] = {milliseconds(0), milliseconds(30), milliseconds(100),
-                             milliseconds(254)};
+                             milliseconds(254), milliseconds(260)};
   auto recorder = Recorder(work / "real.gif", GifRecorder::Timing::kRealTime, process);
-  for (std::size_t i = 0; i < 3; ++i) recorder->Take(pictures[i], start + at[i]);
-  recorder->Finish(&pictures[3], start + at[3]);
+  for (std::size_t i = 0; i < 4; ++i) recorder->Take(pictures[i], start + at[i]);
+  recorder->Finish(&pictures[4], start + at[4]);
 
   // The unchanged picture at 100 ms adds no frame: the one from 30 ms lasts until 254 ms.
+  // The one from 254 ms lasts 1/50 s, not the 6 ms until the next: none is shorter.
   const testing::GifRead read = ReadValid(work / "real.gif");
-  ASSERT_EQ(read.frames.size(), 3u);
-  EXPECT_EQ(Delays(read), (std::vector<int>{3, 22, 2}));
+  ASSERT_EQ(read.frames.size(), 4u);
+  EXPECT_EQ(Delays(read), (std::vector<int>{3, 22, 2, 2}));
   EXPECT_TRUE(read.frames[1].picture.pixels == pictures[1].pixels);
   EXPECT_TRUE(read.frames[2].picture.pixels == pictures[3].pixels);
+  EXPECT_TRUE(read.frames[3].picture.pixels == pictures[4].pixels);
 }
 
 TEST(GifRecorderTest, ADelayTooLongForOneFrameGoesOnInAFrameThatChangesNothing) {

@@ -119,8 +119,8 @@ TEST(HostileInputTest, BadOptionsAreRefusedBeforeAnythingRuns) {
       {{"--snapshot"}, "--snapshot needs a value"},
       {{"--snapshot", ""}, "--snapshot needs a folder name"},
       {{"--headless", "--record", ""}, "--record needs a file name"},
-      {{"--record", "x.gif"}, "--record works only with --headless"},
-      {{"--headless", "--record-every", "5"}, "--record-every works only with --record"},
+      {{"--record-every", "5"}, "--record-every works only with --record"},
+      {{"--record", "x.gif", "--record-every", "5"}, "--record-every works only with --headless"},
       {{"--headless", "--record", "x.gif", "--record-every", "0"}, "--record-every '0'"},
       {{"--headless", "--record", "x.gif", "--record-every", "1e5"}, "--record-every '1e5'"},
   };

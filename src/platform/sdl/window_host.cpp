@@ -15,6 +15,7 @@
 
 #include "platform/end_signals.h"
 #include "platform/frame_handover.h"
+#include "platform/gif_recorder.h"
 #include "platform/key_inbox.h"
 #include "platform/key_press_reader.h"
 #include "platform/keyboard.h"
@@ -33,15 +34,19 @@ using Clock = std::chrono::steady_clock;
 // After Alt+Enter, how long the window waits for its new size before it presents anyway
 // (a switch that leaves the size as it was brings no news of it).
 constexpr auto kNewSizeWait = std::chrono::milliseconds(300);
+// The shortest time between two frames of a recording: at most 50 a second.
+constexpr auto kRecordInterval = std::chrono::milliseconds(20);
 
 class WindowHost final : public Host {
  public:
-  WindowHost(const HostOptions& options, Process& process, LivePace& pace)
+  WindowHost(const HostOptions& options, Process& process, LivePace& pace,
+             std::unique_ptr<GifWriter> recording)
       : scale_(options.scale),
         fullscreen_(options.fullscreen),
         verbose_(options.verbose),
         process_(process),
-        pace_(pace) {}
+        pace_(pace),
+        first_recording_(std::move(recording)) {}
   ~WindowHost() override { GiveBackDisplay(); }
 
   // Starts the window's thread and waits until the window is open or cannot be.
@@ -70,6 +75,9 @@ class WindowHost final : public Host {
   void CallAttention();
   void TakeFrame();
   void SaveScreenshotNow();
+  void StartRecording(std::unique_ptr<GifWriter> writer);
+  void StopRecording(Clock::time_point now);
+  void ToggleRecording();
 
   const std::optional<int> scale_;
   const bool fullscreen_;
@@ -110,7 +118,13 @@ class WindowHost final : public Host {
   bool redraw_ = true;  // the whole picture, when next presented
   std::optional<Clock::time_point> new_size_due_;
   std::uint64_t titled_pace_ = LivePace::kFullSpeed;
+  bool titled_recording_ = false;
   bool end_posted_ = false;
+  std::unique_ptr<GifWriter> first_recording_;    // --record, begun with the first picture
+  std::unique_ptr<GifRecorder> recording_;        // the recording under way
+  std::optional<Clock::time_point> recorded_at_;  // its last frame
+  bool record_due_ = false;                       // the picture changed since
+  bool have_frame_ = false;                       // a frame has been taken into frame_
   KeyPressReader presses_;
 };
 
@@ -137,6 +151,8 @@ void WindowHost::ShowPicture(const PixelStore& store, const Palette& palette) {
 }
 
 void WindowHost::GiveBackDisplay() {
+  // The picture at the end, for a recording to end with.
+  if (live_ != nullptr && thread_.joinable()) frames_.HandOver(*live_);
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -212,20 +228,31 @@ void WindowHost::Run() {
       shown_ = true;
       display_.Show(shown_palette_);
       redraw_ = true;
+      if (first_recording_ != nullptr) StartRecording(std::move(first_recording_));
     }
     if (shown_) PresentFrame(now);
   }
+  if (recording_ != nullptr) StopRecording(Clock::now());
   display_.Close();
 }
 
 void WindowHost::PresentFrame(Clock::time_point now) {
-  if (const std::uint64_t pace = pace_.limit(); pace != titled_pace_) {
+  const std::uint64_t pace = pace_.limit();
+  const bool recording = recording_ != nullptr;
+  if (pace != titled_pace_ || recording != titled_recording_) {
     titled_pace_ = pace;
-    display_.SetTitle(TitleForPace(pace));
+    titled_recording_ = recording;
+    display_.SetTitle(TitleForPace(pace) + (recording ? " - recording" : ""));
   }
   TakeFrame();
   // The next frame is asked for now, so that it is there at the next refresh.
   if (frames_.Request()) CallAttention();
+  // A recording takes the frame presented, if it changed, at most 50 times a second.
+  if (recording && record_due_ && (!recorded_at_ || now - *recorded_at_ >= kRecordInterval)) {
+    recording_->Take(*frame_, now);
+    recorded_at_ = now;
+    record_due_ = false;
+  }
   if (new_size_due_) {
     // Nothing is shown at a size that is about to change.
     if (now < *new_size_due_) return;
@@ -246,6 +273,8 @@ void WindowHost::PresentFrame(Clock::time_point now) {
 
 void WindowHost::TakeFrame() {
   if (!frames_.Take(*frame_, *taken_)) return;
+  have_frame_ = true;
+  record_due_ = true;
   for (std::size_t y = 0; y < taken_->size(); ++y) {
     const RowChange& row = (*taken_)[y];
     if (row.empty()) continue;
@@ -323,6 +352,9 @@ void WindowHost::Act(const KeyPressReader::Action& action) {
     case Kind::kScreenshot:
       SaveScreenshotNow();
       break;
+    case Kind::kRecord:
+      ToggleRecording();
+      break;
   }
 }
 
@@ -363,11 +395,49 @@ void WindowHost::SaveScreenshotNow() {
   }
 }
 
+void WindowHost::StartRecording(std::unique_ptr<GifWriter> writer) {
+  recording_ = std::make_unique<GifRecorder>(std::move(writer), shown_palette_,
+                                             GifRecorder::Timing::kRealTime, process_);
+  recorded_at_.reset();
+  // From the picture as it stands; at the start of the run, from the first one handed over.
+  record_due_ = have_frame_;
+}
+
+void WindowHost::StopRecording(Clock::time_point now) {
+  TakeFrame();
+  recording_->Finish(frame_.get(), now);
+  recording_.reset();
+}
+
+void WindowHost::ToggleRecording() {
+  if (!shown_) return;
+  if (recording_ != nullptr) {
+    StopRecording(Clock::now());
+    return;
+  }
+  std::error_code ignored;
+  const std::filesystem::path folder = std::filesystem::current_path(ignored);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string name = StampedName(local, ".gif", [&folder](const std::string& candidate) {
+    return NameTaken(folder, candidate);
+  });
+  std::string error;
+  std::unique_ptr<GifWriter> writer = GifWriter::Create(folder / name, shown_palette_, error);
+  if (writer == nullptr) {
+    process_.WriteError("morvane: recording: " + error + "\n");
+    return;
+  }
+  StartRecording(std::move(writer));
+}
+
 }  // namespace
 
 std::unique_ptr<Host> MakeWindowHost(const HostOptions& options, Process& process, LivePace& pace,
-                                     std::string& usage_error) {
-  auto host = std::make_unique<WindowHost>(options, process, pace);
+                                     std::string& usage_error,
+                                     std::unique_ptr<GifWriter> recording) {
+  auto host = std::make_unique<WindowHost>(options, process, pace, std::move(recording));
   std::string why;
   if (host->Open(why) == WindowDisplay::Opened::kScaleTooLarge) {
     usage_error = why;
