@@ -459,8 +459,10 @@ std::vector<fs::path> KeyRecordings(const fs::path& folder) {
 }
 
 // A window recording read back: every frame at least 1/50 s after the one before, the
-// delays adding up to about the time it lasted.
-testing::GifRead ExpectRealTimeRecording(const fs::path& gif, std::chrono::milliseconds lasted) {
+// delays adding up to the time it lasted, which lies between the two given (with a
+// hundredth of a second of rounding and one last frame of 1/50 s).
+testing::GifRead ExpectRealTimeRecording(const fs::path& gif, std::chrono::milliseconds at_least,
+                                         std::chrono::milliseconds at_most) {
   const testing::GifRead read = testing::ReadGif(gif);
   EXPECT_TRUE(read.ok) << gif << ": " << read.error;
   EXPECT_EQ(read.palette, DefaultPalette);
@@ -469,33 +471,39 @@ testing::GifRead ExpectRealTimeRecording(const fs::path& gif, std::chrono::milli
     EXPECT_GE(frame.delay_cs, 2) << gif;
     total_cs += frame.delay_cs;
   }
-  EXPECT_GE(total_cs * 10, lasted.count() * 8 / 10) << gif;
-  EXPECT_LE(total_cs * 10, lasted.count() * 12 / 10 + 500) << gif;
+  EXPECT_GE(total_cs * 10, at_least.count() - 10) << gif;
+  EXPECT_LE(total_cs * 10, at_most.count() + 30) << gif;
   return read;
 }
 
 // --record in a window: from the title to the end of the run, with real delays, the last
 // frame the picture at the end; the title says that it records.
 TEST_F(WindowEndToEndTest, RecordTakesTheRunFromTheTitleToItsEnd) {
-  const auto began = std::chrono::steady_clock::now();
+  using std::chrono::duration_cast;
+  using std::chrono::milliseconds;
+  const auto before_start = std::chrono::steady_clock::now();
   ASSERT_TRUE(Start({"--record", "run.gif"})) << testing::ReadFile(work_ / "stderr.txt");
+  const auto title_shown = std::chrono::steady_clock::now();
   EXPECT_EQ(WaitForName("MORVANE - recording"), "MORVANE - recording");
   Type("space");
   std::this_thread::sleep_for(1500ms);
   Type("space");
   ASSERT_TRUE(LoadWhenWritten(work_ / "snap" / "wait-2.png", kStartTime));
   Type("space");
+  const auto last_key = std::chrono::steady_clock::now();
   ExpectCleanEnd();
-  const auto lasted = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - began);
+  const auto ended = std::chrono::steady_clock::now();
 
-  const testing::GifRead read = ExpectRealTimeRecording(work_ / "run.gif", lasted);
+  const testing::GifRead read = ExpectRealTimeRecording(
+      work_ / "run.gif", duration_cast<milliseconds>(last_key - title_shown),
+      duration_cast<milliseconds>(ended - before_start));
   const auto title = LoadWhenWritten(work_ / "snap" / "wait-1.png", 1s);
   const auto exit = LoadWhenWritten(work_ / "snap" / "exit.png", 1s);
   ASSERT_TRUE(title && exit && read.frames.size() >= 3);
   EXPECT_EQ(read.frames.front().picture.pixels, title->pixels) << "the first frame";
   EXPECT_EQ(read.frames.back().picture.pixels, exit->pixels) << "the last frame";
-  EXPECT_LE(read.frames.size(), static_cast<std::size_t>(lasted.count() / 20 + 2));
+  const auto most_frames = duration_cast<milliseconds>(ended - before_start).count() / 20 + 1;
+  EXPECT_LE(read.frames.size(), static_cast<std::size_t>(most_frames));
 }
 
 // Ctrl+Alt+R starts and stops recordings that the program never sees, each in a file of
@@ -522,7 +530,7 @@ TEST_F(WindowEndToEndTest, CtrlAltRStartsAndStopsARecording) {
     EXPECT_TRUE(read.ok && !read.frames.empty()) << gif << ": " << read.error;
   }
   // The first lasted about a second of the doodle, which changed in every frame.
-  const testing::GifRead first = ExpectRealTimeRecording(recordings[0], 1000ms);
+  const testing::GifRead first = ExpectRealTimeRecording(recordings[0], 1000ms, 3000ms);
   EXPECT_GE(first.frames.size(), 10u);
   // Two of them began within the same second, or three did: a counter tells them apart.
   std::set<std::string> stamps;
