@@ -187,10 +187,14 @@ TEST(HostileInputTest, ARecordingThatCannotBeWrittenIsRefusedAtStart) {
       {"fine.gif", "plain", "'plain' cannot be made"},
   };
   for (const Case& c : cases) {
-    const std::vector<std::string> args = {"--headless", "--keys",     "space",   "--record",
-                                           c.record,     "--snapshot", c.snapshot};
-    const auto before = ListFolder(folder);
-    ExpectRefused(Morvane(args, folder), c.named, before, ListFolder(folder), Shown(args));
+    // On the headless host, and before a window would open.
+    const std::vector<std::string> headless = {"--headless", "--keys",     "space",   "--record",
+                                               c.record,     "--snapshot", c.snapshot};
+    const std::vector<std::string> window = {"--record", c.record, "--snapshot", c.snapshot};
+    for (const auto& args : {headless, window}) {
+      const auto before = ListFolder(folder);
+      ExpectRefused(Morvane(args, folder), c.named, before, ListFolder(folder), Shown(args));
+    }
   }
 }
 
