@@ -7,9 +7,20 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON
 # FUZZ_SECONDS.
 SANITIZE_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+# The ThreadSanitizer build: only the programs that the window's and the keyboard's tests
+# run, and only those tests, where the program's thread and the window's meet.
+THREAD_BUILD ?= build-tsan
+THREAD_TARGETS = morvane morvane_tests morvane_sdl_tests morvane_close_window
+THREAD_TESTS = ^(Key|PauseHold|Paced|Pacer|FrameHandover|LivePace|HeadlessKeyboard|Window|NoDisplay|DisplayCheck|Screenshot|SdlKeys|PictureLayout|ScaledPainter)
 FUZZ_SECONDS ?= 60
+# `make install` puts the program under PREFIX (inside DESTDIR when that is set);
+# `make package` builds the Debian package in PACKAGE_BUILD.
+PREFIX ?= /usr/local
+PACKAGE_BUILD ?= build-package
 
-.PHONY: all deps test-deps configure build run test test-sanitize test-fuzz bench clean
+.PHONY: all deps test-deps configure build run test test-sanitize test-thread test-fuzz bench \
+  clean
+.PHONY: install package test-install
 
 all: build
 
@@ -32,13 +43,20 @@ run: build
 
 test: test-deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory test-sanitize test-fuzz
+	@$(MAKE) --no-print-directory test-install
+	@$(MAKE) --no-print-directory test-sanitize test-thread test-fuzz
 
 test-sanitize: test-deps
 	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+test-thread: test-deps
+	cmake -S . -B $(THREAD_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DMORVANE_TSAN=ON -DMORVANE_BENCH=OFF
+	cmake --build $(THREAD_BUILD) -j $(JOBS) --target $(THREAD_TARGETS)
+	ctest --test-dir $(THREAD_BUILD) --output-on-failure -j $(JOBS) -R '$(THREAD_TESTS)'
 
 test-fuzz: test-deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -47,8 +65,32 @@ test-fuzz: test-deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
 
+install: deps configure
+	@case "$(PREFIX)" in /*) ;; *) echo "make install: PREFIX must be an absolute path, not '$(PREFIX)'" >&2; exit 2 ;; esac
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+# A release build for /usr with Debian's hardening flags and its games folder; CPack
+# strips the program.
+package:
+	@sh tools/install-deps.sh --package
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON \
+	  -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_INSTALL_BINDIR=games -DCMAKE_STRIP=$(CURDIR)/tools/strip-like-debian.sh \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
+# Installs into temporary folders and checks what was installed, then builds the package
+# and checks it (with lintian, which is slow, once).
+test-install: test-deps build
+	MAKE="$(MAKE)" JOBS=$(JOBS) bash tests/install/check_install.sh $(BUILD)
+	MAKE="$(MAKE)" JOBS=$(JOBS) bash tests/install/check_package.sh $(PACKAGE_BUILD)
+
 bench: build
 	./$(BUILD)/bench/morvane_bench
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(THREAD_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer are told when a program
-// of a sanitizer build starts (the build adds this file to each program; the variables
-// ASAN_OPTIONS, LSAN_OPTIONS and UBSAN_OPTIONS still come on top).
+// What AddressSanitizer, LeakSanitizer, UndefinedBehaviorSanitizer and ThreadSanitizer are told
+// when a program of a sanitizer build starts (the build adds this file to each program; the
+// variables ASAN_OPTIONS, LSAN_OPTIONS, UBSAN_OPTIONS and TSAN_OPTIONS still come on top).
 //
 // Two leaks belong to system libraries that the window host starts, not to this program, and
 // are not reported:
@@ -19,6 +19,28 @@
 #endif
 #if defined(__SANITIZE_ADDRESS__)
 #define MORVANE_ASAN 1
+#endif
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MORVANE_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define MORVANE_TSAN 1
+#endif
+
+#ifdef MORVANE_TSAN
+
+extern "C" {
+
+// The first report of a race ends the program with a failure, as with the other sanitizers.
+__attribute__((visibility("default"), used)) const char* __tsan_default_options() {
+  return "halt_on_error=1:second_deadlock_stack=1";
+}
+
+}  // extern "C"
+
 #endif
 
 #ifdef MORVANE_ASAN

@@ -1,13 +1,20 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Installs the Debian packages that building and testing need, when any is missing.
+# Installs the Debian packages that building and testing need, when any is missing:
+# building alone by default, testing with --test, the Debian package with --package.
 # As root it uses apt-get directly, otherwise sudo; where neither is possible it prints
 # the exact apt-get line and stops.
 set -eu
 
 packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev unifont"
+if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then
+  # The Debian package: dpkg-shlibdeps and dpkg-buildflags, and file, which CPack uses.
+  packages="$packages dpkg-dev file"
+fi
 if [ "${1:-}" = "--test" ]; then
-  packages="$packages xvfb xdotool x11-apps imagemagick clang libclang-rt-14-dev valgrind"
+  packages="$packages xvfb xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev valgrind"
+  # The checks of an installation: its validators, the manual's renderer, the completion.
+  packages="$packages desktop-file-utils appstream mandoc man-db lintian bash-completion"
 fi
 
 missing=""

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/end_signals.h"
 
+#include <atomic>
+
 namespace morvane {
 
 namespace {
@@ -8,17 +10,19 @@ namespace {
 constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
 
 // Set by the signal handler, which can reach nothing else: a signal arrives on whichever
-// thread the system picks, and all a handler may safely do is store to such a flag.
-volatile std::sig_atomic_t g_end_signal_raised = 0;
+// thread the system picks, and all a handler may safely do is store to a lock-free atomic.
+// Atomic rather than a volatile sig_atomic_t, since another thread (a window's) reads it.
+std::atomic<bool> g_end_signal_raised{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void OnEndSignal(int) {
-  g_end_signal_raised = 1;
+  g_end_signal_raised.store(true, std::memory_order_relaxed);
 }
 
 }  // namespace
 
 EndSignals::EndSignals() {
-  g_end_signal_raised = 0;
+  g_end_signal_raised.store(false, std::memory_order_relaxed);
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);
@@ -36,7 +40,7 @@ EndSignals::~EndSignals() {
 }
 
 bool EndSignals::Raised() {
-  return g_end_signal_raised != 0;
+  return g_end_signal_raised.load(std::memory_order_relaxed);
 }
 
 }  // namespace morvane

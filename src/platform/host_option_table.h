@@ -27,7 +27,9 @@ inline constexpr HostOptionDescription kHostOptionTable[] = {
     {"--clock", "HH:MM:SS[.hh]", "freeze the local time of day at that time"},
     {"--snapshot", "DIR", "write wait-1.png, wait-2.png and exit.png into DIR"},
     {"--stats", "", "print the doodling loop's passes and speed at the end"},
-    {"--speed", "N", "doodle at most N passes per second"},
+    {"--speed", "N",
+     "doodle at most N passes per second (3000: a trail to follow);\n"
+     "in a window Ctrl+Alt+Minus and Ctrl+Alt+Plus halve and double it"},
     {"--record", "FILE.gif", "record the run as an animated GIF into FILE.gif"},
     {"--record-every", "N",
      "(headless) a frame of the recording every N keyboard polls\n"

@@ -149,6 +149,19 @@ std::optional<Key> KeyFor(std::string_view base_name, KeyModifier modifier) {
   return (*forms)[static_cast<std::size_t>(modifier)];
 }
 
+std::vector<std::string_view> KeyBaseNames() {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
+  static constexpr std::string_view kFunctionKeys[] = {"f1", "f2", "f3", "f4",  "f5",  "f6",
+                                                       "f7", "f8", "f9", "f10", "f11", "f12"};
+  std::vector<std::string_view> names;
+  for (std::size_t i = 0; i < kLetters.size(); ++i) names.push_back(kLetters.substr(i, 1));
+  for (std::size_t i = 0; i < kDigits.size(); ++i) names.push_back(kDigits.substr(i, 1));
+  for (std::string_view name : kFunctionKeys) names.push_back(name);
+  for (const NamedKey& key : kNamedKeys) names.push_back(key.name);
+  for (const CursorKey& key : kCursorKeys) names.push_back(key.name);
+  return names;
+}
+
 std::optional<Key> KeyForName(std::string_view name) {
   constexpr std::array<std::pair<std::string_view, KeyModifier>, 3> kPrefixes = {{
       {"shift+", KeyModifier::kShift},

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/key.h"
 
@@ -23,6 +24,10 @@ std::optional<Key> KeyForName(std::string_view name);
 // The same for a name without prefix held with a modifier, as a window host sees a key
 // press: KeyFor("a", KeyModifier::kCtrl) is KeyForName("ctrl+a").
 std::optional<Key> KeyFor(std::string_view base_name, KeyModifier modifier);
+
+// Every key name that KeyFor knows, without prefix: the letters, the digits, the function
+// keys, then the named keys and the cursor block in the order of their tables.
+std::vector<std::string_view> KeyBaseNames();
 
 // The keys of the numeric pad.
 enum class PadKey {

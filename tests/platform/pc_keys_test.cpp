@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -191,6 +193,16 @@ TEST(PcKeysTest, EveryNameWithEveryModifier) {
       EXPECT_TRUE(added) << name << " and " << it->second << " both give " << Show(key);
     }
   }
+}
+
+// The list that completions are made from is the list above, no name more or less.
+TEST(PcKeysTest, BaseNamesAreEveryName) {
+  const std::vector<std::string_view> names = KeyBaseNames();
+  std::vector<std::string> listed(names.begin(), names.end());
+  std::vector<std::string> expected = AllBaseNames();
+  std::sort(listed.begin(), listed.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
 }
 
 TEST(PcKeysTest, StandardReadOfEveryNamedKeyIsAStandardKey) {

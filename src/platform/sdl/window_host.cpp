@@ -2,6 +2,7 @@
 #include "platform/sdl/window_host.h"
 
 #include <SDL.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
@@ -184,6 +185,8 @@ void WindowHost::IdleUntilInput(Keyboard& keyboard) {
 }
 
 void WindowHost::Run() {
+  // Named, so that its share of the processor can be told apart from the program's.
+  pthread_setname_np(pthread_self(), "morvane-window");
   std::string why;
   const WindowDisplay::Opened opened = display_.Open(scale_, fullscreen_, verbose_, why);
   if (opened == WindowDisplay::Opened::kYes && verbose_) {

@@ -37,6 +37,13 @@ TEST(NoDisplayTest, WithoutADisplayServerTheRunStopsWithOneLineAndError5) {
       {"unreachable",
        {{"DISPLAY", ":999"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}},
        "morvane: no display server is reachable at DISPLAY=:999\nError 5\n"},
+      // The Wayland library's own complaint about the missing folder is kept off.
+      {"wayland without its runtime folder",
+       {{"DISPLAY", ""},
+        {"WAYLAND_DISPLAY", "wayland-0"},
+        {"XDG_RUNTIME_DIR", ""},
+        {"SDL_VIDEODRIVER", ""}},
+       "morvane: no display server is reachable at WAYLAND_DISPLAY=wayland-0\nError 5\n"},
   };
   for (const auto& c : cases) {
     const fs::path work = Work(c.name);
@@ -48,6 +55,27 @@ TEST(NoDisplayTest, WithoutADisplayServerTheRunStopsWithOneLineAndError5) {
     EXPECT_EQ(testing::ReadFile(work / "stderr.txt"), c.errors) << c.name;
     EXPECT_FALSE(fs::exists(work / "snap" / "wait-1.png")) << c.name << ": nothing was shown";
   }
+}
+
+// With --verbose the display libraries may speak: here the Wayland library's complaint
+// comes before the program's own lines.
+TEST(NoDisplayTest, VerboseLetsTheLibrariesMessagesThrough) {
+  const fs::path work = Work("verbose");
+  ChildProcess program({MORVANE_BINARY, "--verbose"},
+                       {{"DISPLAY", ""},
+                        {"WAYLAND_DISPLAY", "wayland-0"},
+                        {"XDG_RUNTIME_DIR", ""},
+                        {"SDL_VIDEODRIVER", ""}},
+                       work, work / "stderr.txt");
+  const std::optional<int> status = program.WaitForExit(20s);
+  ASSERT_TRUE(status) << "still running";
+  EXPECT_EQ(*status, 1);
+  const std::string errors = testing::ReadFile(work / "stderr.txt");
+  const std::string ours =
+      "morvane: no display server is reachable at WAYLAND_DISPLAY=wayland-0\nError 5\n";
+  EXPECT_NE(errors.find("XDG_RUNTIME_DIR"), std::string::npos) << errors;
+  ASSERT_GT(errors.size(), ours.size()) << errors;
+  EXPECT_EQ(errors.substr(errors.size() - ours.size()), ours);
 }
 
 // SDL's dummy driver shows nothing, but a user who asks for it gets it: the run goes on to

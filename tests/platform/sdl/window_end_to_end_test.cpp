@@ -102,16 +102,14 @@ class WindowEndToEndTest : public ::testing::Test {
 
   // Starts the program in a window; true once its title waits for a key.
   // MORVANE_WINDOW_BINARY runs these tests against another build of the program.
-  bool Start(const std::vector<std::string>& options = {}) {
+  bool Start(const std::vector<std::string>& options = {},
+             const std::map<std::string, std::string>& environment = {}) {
     const char* other = std::getenv("MORVANE_WINDOW_BINARY");
     std::vector<std::string> argv = {other != nullptr ? other : MORVANE_BINARY, "--clock",
                                      "12:00:00", "--snapshot", (work_ / "snap").string()};
     argv.insert(argv.end(), options.begin(), options.end());
-    program_ = std::make_unique<ChildProcess>(
-        argv,
-        std::map<std::string, std::string>{
-            {"DISPLAY", server_->display()}, {"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""}},
-        work_, work_ / "stderr.txt");
+    program_ = std::make_unique<ChildProcess>(argv, WithEnvironment(environment), work_,
+                                              work_ / "stderr.txt");
     window_ = server_->FindWindow(kTitle, kStartTime).value_or("");
     if (window_.empty() || !LoadWhenWritten(work_ / "snap" / "wait-1.png", kStartTime)) {
       return false;
@@ -119,6 +117,15 @@ class WindowEndToEndTest : public ::testing::Test {
     // No window manager gives the window the keyboard; the test does.
     server_->Run("xdotool windowfocus " + window_);
     return true;
+  }
+
+  // The display server's, with these variables on top.
+  std::map<std::string, std::string> WithEnvironment(
+      const std::map<std::string, std::string>& environment) const {
+    std::map<std::string, std::string> all = {
+        {"DISPLAY", server_->display()}, {"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""}};
+    for (const auto& [name, value] : environment) all[name] = value;
+    return all;
   }
 
   void Type(const std::string& keys) {
@@ -294,6 +301,25 @@ TEST_F(WindowEndToEndTest, EndSignalsEndTheRunAtOnce) {
     ExpectCleanEnd();
     EXPECT_TRUE(fs::exists(work_ / "snap" / "exit.png"));
   }
+}
+
+// Where a renderer draws the picture (as with a graphics driver; here SDL's software one,
+// asked for by name), the changed rows go through its texture: the window shows every
+// picture whole.
+TEST_F(WindowEndToEndTest, ThroughARendererThePictureIsShownAsWell) {
+  ASSERT_TRUE(Start({}, {{"SDL_RENDER_DRIVER", "software"}}))
+      << testing::ReadFile(work_ / "stderr.txt");
+  const auto title = LoadWhenWritten(work_ / "snap" / "wait-1.png", 1s);
+  ASSERT_TRUE(title);
+  EXPECT_TRUE(WindowShows(*title, Whole(2)));
+  Type("space");
+  std::this_thread::sleep_for(300ms);
+  Type("space");
+  const auto report = LoadWhenWritten(work_ / "snap" / "wait-2.png", kStartTime);
+  ASSERT_TRUE(report);
+  EXPECT_TRUE(WindowShows(*report, Whole(2)));
+  Type("space");
+  ExpectCleanEnd();
 }
 
 // Pause holds the doodling, the processor idle, until the next key, which the program never
