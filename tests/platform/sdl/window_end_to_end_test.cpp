@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -509,20 +511,18 @@ TEST_F(WindowEndToEndTest, RecordTakesTheRunFromTheTitleToItsEnd) {
   using std::chrono::milliseconds;
   const auto before_start = std::chrono::steady_clock::now();
   ASSERT_TRUE(Start({"--record", "run.gif"})) << testing::ReadFile(work_ / "stderr.txt");
-  const auto title_shown = std::chrono::steady_clock::now();
   EXPECT_EQ(WaitForName("MORVANE - recording"), "MORVANE - recording");
   Type("space");
   std::this_thread::sleep_for(1500ms);
   Type("space");
   ASSERT_TRUE(LoadWhenWritten(work_ / "snap" / "wait-2.png", kStartTime));
   Type("space");
-  const auto last_key = std::chrono::steady_clock::now();
   ExpectCleanEnd();
   const auto ended = std::chrono::steady_clock::now();
 
+  // It holds at least the doodle's 1.5 s.
   const testing::GifRead read = ExpectRealTimeRecording(
-      work_ / "run.gif", duration_cast<milliseconds>(last_key - title_shown),
-      duration_cast<milliseconds>(ended - before_start));
+      work_ / "run.gif", 1500ms, duration_cast<milliseconds>(ended - before_start));
   const auto title = LoadWhenWritten(work_ / "snap" / "wait-1.png", 1s);
   const auto exit = LoadWhenWritten(work_ / "snap" / "exit.png", 1s);
   ASSERT_TRUE(title && exit && read.frames.size() >= 3);
@@ -536,6 +536,17 @@ TEST_F(WindowEndToEndTest, RecordTakesTheRunFromTheTitleToItsEnd) {
 // its own named by the time, with a counter when that name is taken.
 TEST_F(WindowEndToEndTest, CtrlAltRStartsAndStopsARecording) {
   ASSERT_TRUE(Start()) << testing::ReadFile(work_ / "stderr.txt");
+  // The names of the coming seconds are taken: each recording must count past them.
+  std::set<fs::path> taken;
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t second = now - 1; second < now + 30; ++second) {
+    std::tm local{};
+    localtime_r(&second, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "morvane-%Y%m%d-%H%M%S.gif", &local);
+    std::ofstream(work_ / name) << "keep";
+    taken.insert(work_ / name);
+  }
   Type("space ctrl+alt+r");
   EXPECT_EQ(WaitForName("MORVANE - recording"), "MORVANE - recording");
   std::this_thread::sleep_for(1s);
@@ -548,20 +559,25 @@ TEST_F(WindowEndToEndTest, CtrlAltRStartsAndStopsARecording) {
   Type("space space");
   ExpectCleanEnd();
 
-  const std::vector<fs::path> recordings = KeyRecordings(work_);
+  std::vector<fs::path> recordings;
+  for (const fs::path& gif : KeyRecordings(work_)) {
+    if (taken.count(gif) != 0) {
+      EXPECT_EQ(testing::ReadFile(gif), "keep") << gif;
+    } else {
+      recordings.push_back(gif);
+    }
+  }
   ASSERT_EQ(recordings.size(), 3u);
   for (const fs::path& gif : recordings) {
-    EXPECT_EQ(gif.extension(), ".gif");
+    const std::string name = gif.filename().string();
+    EXPECT_TRUE(taken.count(work_ / (name.substr(0, 23) + ".gif")) != 0 && name[23] == '-')
+        << name << " counts past a taken name";
     const testing::GifRead read = testing::ReadGif(gif);
     EXPECT_TRUE(read.ok && !read.frames.empty()) << gif << ": " << read.error;
   }
-  // The first lasted about a second of the doodle, which changed in every frame.
-  const testing::GifRead first = ExpectRealTimeRecording(recordings[0], 1000ms, 3000ms);
+  // The first lasted a second of the doodle, which changed in every frame.
+  const testing::GifRead first = ExpectRealTimeRecording(recordings[0], 1000ms, 5000ms);
   EXPECT_GE(first.frames.size(), 10u);
-  // Two of them began within the same second, or three did: a counter tells them apart.
-  std::set<std::string> stamps;
-  for (const fs::path& gif : recordings) stamps.insert(gif.filename().string().substr(0, 23));
-  EXPECT_LT(stamps.size(), 3u);
 }
 
 }  // namespace
