@@ -119,8 +119,10 @@ void GifRecorder::ReportStop() {
   // The main thread has left the writer for good once it has said that it stopped.
   std::string line =
       "morvane: recording " + Quoted(path_.string()) + " stopped (" + writer_->error() + "): ";
-  line += kept_ ? "it keeps its first " + std::to_string(writer_->frames()) + " frames"
-                : std::string("nothing was kept");
+  const int frames = writer_->frames();
+  line += !kept_        ? std::string("nothing was kept")
+          : frames == 1 ? std::string("it keeps its first frame")
+                        : "it keeps its first " + std::to_string(frames) + " frames";
   process_.WriteError(line + "\n");
 }
 
