@@ -11,7 +11,7 @@ FUZZ_BUILD ?= build-fuzz
 # run, and only those tests, where the program's thread and the window's meet.
 THREAD_BUILD ?= build-tsan
 THREAD_TARGETS = morvane morvane_tests morvane_sdl_tests morvane_close_window
-THREAD_TESTS = ^(Key|PauseHold|Paced|Pacer|FrameHandover|LivePace|HeadlessKeyboard|Window|NoDisplay|DisplayCheck|Screenshot|SdlKeys|PictureLayout|ScaledPainter|GifRecorder|Recording)
+THREAD_TESTS = ^(DoodlingLoop|Key|PauseHold|Paced|Pacer|FrameHandover|LivePace|HeadlessKeyboard|Window|NoDisplay|DisplayCheck|Screenshot|SdlKeys|PictureLayout|ScaledPainter|GifRecorder|Recording)
 FUZZ_SECONDS ?= 60
 # `make install` puts the program under PREFIX (inside DESTDIR when that is set);
 # `make package` builds the Debian package in PACKAGE_BUILD.
@@ -61,7 +61,7 @@ test-thread: test-deps
 test-fuzz: test-deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DMORVANE_WERROR=ON -DMORVANE_FUZZ=ON -DMORVANE_FUZZ_SECONDS=$(FUZZ_SECONDS) \
-	  -DMORVANE_TESTS=OFF -DMORVANE_WINDOW=OFF -DMORVANE_BENCH=OFF
+	  -DMORVANE_TESTS=OFF -DMORVANE_WINDOW=OFF -DMORVANE_TERMINAL=OFF -DMORVANE_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
 
@@ -90,7 +90,11 @@ test-install: test-deps build
 	MAKE="$(MAKE)" JOBS=$(JOBS) bash tests/install/check_package.sh $(PACKAGE_BUILD)
 
 bench: build
-	./$(BUILD)/bench/morvane_bench
+	./$(BUILD)/bench/morvane_bench $(BENCH_ARGS)
+
+.PHONY: bench-window
+bench-window: build
+	sh bench/window_against_headless.sh ./$(BUILD)/morvane
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(THREAD_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

@@ -21,29 +21,53 @@
 #ifdef MORVANE_HAVE_WINDOW
 #include "platform/sdl/window_host.h"
 #endif
+#ifdef MORVANE_HAVE_TERMINAL
+#include "platform/terminal/terminal_host.h"
+#endif
 
 namespace {
 
 constexpr int kBadUsage = 2;
 
+std::unique_ptr<morvane::Host> MakeDisplayHost(const morvane::HostOptions& options,
+                                               morvane::Process& process, morvane::LivePace& pace,
+                                               std::string& usage_error) {
+#ifdef MORVANE_HAVE_WINDOW
+  return morvane::MakeWindowHost(options, process, pace, usage_error);
+#else
+  (void)options;
+  (void)process;
+  (void)pace;
+  (void)usage_error;
+  return std::make_unique<morvane::NoDisplayHost>("this build has no window host");
+#endif
+}
+
 // The host the options ask for; nothing, with `usage_error` set, when they ask for what
-// this machine cannot give. A window records itself and takes `recording`; any other host
-// is recorded by the polls, from outside.
+// this machine cannot give.
 std::unique_ptr<morvane::Host> MakeHost(const morvane::HostOptions& options,
+                                        const morvane::Environment& environment,
                                         morvane::Process& process, morvane::LivePace& pace,
-                                        std::unique_ptr<morvane::GifWriter>& recording,
                                         std::string& usage_error) {
   if (options.headless) {
     return std::make_unique<morvane::HeadlessHost>(
         options.key_script.value_or(morvane::KeyScript{}), process);
   }
-#ifdef MORVANE_HAVE_WINDOW
-  return morvane::MakeWindowHost(options, process, pace, usage_error, std::move(recording));
+#ifdef MORVANE_HAVE_TERMINAL
+  if (options.terminal) return morvane::MakeTerminalHost(environment, pace, process);
+  // Where no display can be reached, the terminal the program was started in shows it.
+  std::unique_ptr<morvane::Host> host = MakeDisplayHost(options, process, pace, usage_error);
+  std::string why;
+  if (host != nullptr && morvane::StandardStreamsAreTerminal() && !host->CanShowPicture(why)) {
+    return morvane::MakeTerminalHost(environment, pace, process);
+  }
+  return host;
 #else
-  (void)pace;
-  (void)usage_error;
-  (void)recording;
-  return std::make_unique<morvane::NoDisplayHost>("this build has no window host");
+  (void)environment;
+  if (options.terminal) {
+    return std::make_unique<morvane::NoDisplayHost>("this build has no terminal host");
+  }
+  return MakeDisplayHost(options, process, pace, usage_error);
 #endif
 }
 
@@ -77,13 +101,17 @@ int main(int argc, char** argv) {
   }
   Process process;
   LivePace pace(options.speed);
+  const Environment environment = ProcessEnvironment();
   // The host first: a window is opened before anything else is done, so that options it
   // cannot follow are refused before a snapshot folder is made.
-  std::unique_ptr<Host> chosen = MakeHost(options, process, pace, recording, error);
+  std::unique_ptr<Host> chosen = MakeHost(options, environment, process, pace, error);
   if (chosen == nullptr) {
     std::fprintf(stderr, "morvane: %s\n", error.c_str());
     return kBadUsage;
   }
+  // A host that shows frames of its own (a window) records them; any other is recorded
+  // from outside, at the keyboard's attention points.
+  if (recording != nullptr) chosen->TakeRecording(recording);
   if (options.snapshot_dir && !PrepareSnapshotDir(*options.snapshot_dir, error)) {
     std::fprintf(stderr, "morvane: %s\n", error.c_str());
     return kBadUsage;
@@ -93,16 +121,17 @@ int main(int argc, char** argv) {
   RunRecord record(store, DefaultPalette, process, options.snapshot_dir);
   const HostClock clock =
       options.clock_ms_of_day ? HostClock(*options.clock_ms_of_day) : HostClock();
-  const Environment environment = ProcessEnvironment();
   int status;
   {
     std::unique_ptr<Host> host = std::make_unique<PacedHost>(std::move(chosen), pace);
     if (recording != nullptr) {
+      // Headless, by the polls alone; any other host in real time.
+      const auto timing =
+          options.headless ? GifRecorder::Timing::kEveryPicture : GifRecorder::Timing::kRealTime;
       host = std::make_unique<RecordingHost>(
           std::move(host),
-          std::make_unique<GifRecorder>(std::move(recording), DefaultPalette,
-                                        GifRecorder::Timing::kEveryPicture, process),
-          options.record_every.value_or(kDefaultRecordEvery));
+          std::make_unique<GifRecorder>(std::move(recording), DefaultPalette, timing, process),
+          timing, options.record_every.value_or(kDefaultRecordEvery));
     }
     Keyboard keyboard(*host, record);
     Platform platform{store, *host, keyboard, clock, environment, process, record};

@@ -7,8 +7,8 @@
 // are not reported:
 // - libdbus keeps buffers until dbus_shutdown(), which SDL never calls, since it cannot know
 //   whether anything else in the process still uses the bus;
-// - Mesa's GLX driver, loaded while SDL looks for an accelerated renderer, keeps a buffer
-//   it allocates once. Its stack reaches that library only through a driver unloaded again
+// - Mesa's GLX driver, loaded where SDL starts an OpenGL renderer, keeps a buffer it
+//   allocates once. Its stack reaches that library only through a driver unloaded again
 //   before the report, without frame pointers, so allocations are traced by the full
 //   unwinder (slower, but this program allocates almost nothing once it runs).
 

@@ -6,7 +6,7 @@
 # the exact apt-get line and stops.
 set -eu
 
-packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev unifont"
+packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev unifont libchafa-dev"
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then
   # The Debian package: dpkg-shlibdeps and dpkg-buildflags, and file, which CPack uses.
   packages="$packages dpkg-dev file"
@@ -15,6 +15,8 @@ if [ "${1:-}" = "--test" ]; then
   packages="$packages xvfb xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev valgrind"
   # The checks of an installation: its validators, the manual's renderer, the completion.
   packages="$packages desktop-file-utils appstream mandoc man-db lintian bash-completion"
+  # The terminal host's checks: a terminal to run it in, and a sixel decoder.
+  packages="$packages tmux libsixel-bin"
 fi
 
 missing=""

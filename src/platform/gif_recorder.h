@@ -47,6 +47,9 @@ class GifRecorder {
 
   // How long a frame of kEveryPicture, and the last frame of either timing, is shown.
   static constexpr int kFrameDelayCs = 2;
+  // The shortest time between two pictures that a real-time recording is handed: at most
+  // 50 frames a second.
+  static constexpr auto kShortestFrame = std::chrono::milliseconds(20);
   // The pictures the queue holds.
   static constexpr std::size_t kQueuePictures = 4;
 

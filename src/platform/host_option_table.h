@@ -17,6 +17,9 @@ struct HostOptionDescription {
 // Every host option, in the order --help lists them.
 inline constexpr HostOptionDescription kHostOptionTable[] = {
     {"--headless", "", "run without a window (the picture is kept in memory)"},
+    {"--terminal", "",
+     "show the picture in this terminal (chosen by itself when no display\n"
+     "server is reachable and standard input and output are a terminal)"},
     {"--keys", "SCRIPT",
      "(headless) type keys from a script, e.g. space,+1000,space,space\n"
      "items: key names (a-z 0-9 space enter esc tab backspace f1-f12\n"

@@ -99,6 +99,8 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
     }
     if (name == "--headless") {
       options.headless = true;
+    } else if (name == "--terminal") {
+      options.terminal = true;
     } else if (name == "--stats") {
       options.stats = true;
     } else if (name == "--fullscreen") {
@@ -168,6 +170,16 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
   }
   if (options.key_script && !options.headless) {
     error = "--keys works only with --headless";
+    return false;
+  }
+  if (options.terminal && options.headless) {
+    error = "--terminal and --headless cannot be given together";
+    return false;
+  }
+  if (options.terminal && (options.scale || options.fullscreen || options.verbose)) {
+    error = options.scale        ? "--scale works only in a window, not with --terminal"
+            : options.fullscreen ? "--fullscreen works only in a window, not with --terminal"
+                                 : "--verbose works only in a window, not with --terminal";
     return false;
   }
   if (options.headless && (options.scale || options.fullscreen || options.verbose)) {

@@ -15,6 +15,7 @@ namespace morvane {
 // did; each option adds a way to script, check or watch it.
 struct HostOptions {
   bool headless = false;                              // --headless
+  bool terminal = false;                              // --terminal
   std::optional<std::int64_t> clock_ms_of_day;        // --clock HH:MM:SS[.hh]
   std::optional<KeyScript> key_script;                // --keys SCRIPT (headless only)
   std::optional<std::filesystem::path> snapshot_dir;  // --snapshot DIR

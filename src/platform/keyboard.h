@@ -47,6 +47,22 @@ class Keyboard {
   // True once the host has said that the run must end (input closed, window closed).
   bool end_requested() const { return end_requested_; }
 
+  // --- The doodling loop's quiet polls ---
+  // A poll is quiet when it finds no key waiting and no end of the run and does not
+  // reach the attention point: all it does then is count itself. The doodling loop holds
+  // the count in a register through a run of such polls and counts them itself; every
+  // other poll it makes through KeyWaiting, as always, with the count given back first.
+  // Only a poll (and what the host does in Attend) changes whether there is news, so the
+  // loop may take it once when it takes the count.
+  bool has_news() const { return has_news_; }
+  // Whether poll number `poll` (the count after it) stays short of the attention point.
+  // Read at every poll: another thread may call for attention at any time.
+  bool BeforeAttention(std::uint64_t poll) const {
+    return poll < attention_at_.load(std::memory_order_relaxed);
+  }
+  // The polls made so far, given back after a run of quiet polls the caller counted.
+  void CountQuietPolls(std::uint64_t polls) { polls_ = polls; }
+
   // Read through the enhanced functions (every key) or the standard ones.
   void SetEnhanced(bool enhanced) { enhanced_ = enhanced; }
   bool enhanced() const { return enhanced_; }

@@ -17,8 +17,17 @@ void RecordingHost::GiveBackDisplay() {
 
 void RecordingHost::Attend(Keyboard& keyboard) {
   const std::uint64_t poll = keyboard.polls();
-  if (store_ != nullptr && poll >= next_frame_at_) {
-    recorder_->Take(*store_);
+  if (store_ != nullptr && timing_ == GifRecorder::Timing::kEveryPicture) {
+    if (poll >= next_frame_at_) {
+      recorder_->Take(*store_);
+      next_frame_at_ = poll + every_polls_;
+    }
+  } else if (store_ != nullptr) {
+    const auto now = GifRecorder::Clock::now();
+    if (!taken_at_ || now - *taken_at_ >= GifRecorder::kShortestFrame) {
+      recorder_->Take(*store_, now);
+      taken_at_ = now;
+    }
     next_frame_at_ = poll + every_polls_;
   }
   if (EndSignals::Raised()) keyboard.RequestEnd();

@@ -28,7 +28,10 @@ void PickNewColor(WalkerState& state, Services& services) {
   console.PrintText(console.Blanks(19));
   state.color_name = ColorNames[ColorArgument(state.color)];
   console.MoveCursor(30, 40);
-  console.PrintText("Doodling Color:  ");
+  // Made once: a pick comes at every bounce, and the label is longer than a text holds
+  // without a heap block of its own.
+  static const Text label = "Doodling Color:  ";
+  console.PrintText(label);
   console.PrintText(state.color_name);
 }
 

@@ -22,7 +22,8 @@ void ChooseFrameColor(WalkerState& state, Services& services);
 // status line (row 30: the label at column 40, the name at column 57).
 void PickNewColor(WalkerState& state, Services& services);
 
-// A new colour is due when the budget is spent or the walker bounced in this pass.
+// A new colour is due when the budget is spent or the walker bounced in this pass. (The
+// doodling loop makes the same test on the walker it holds in registers.)
 inline void CheckColorChange(WalkerState& state, Services& services) {
   if (state.steps_left == 0) {
     PickNewColor(state, services);

@@ -38,6 +38,14 @@ constexpr std::int64_t FloorValue(ScaledFraction value) {
   return value.scaled_numerator >> 31;
 }
 
+// The x with m x = 1 modulo 2^32, for an odd m. Newton's step x (2 - m x) doubles the
+// number of correct low bits; m is its own inverse modulo 8, and four steps make 3 bits 48.
+constexpr std::uint32_t InverseModulo2To32(std::uint32_t m) {
+  std::uint32_t x = m;
+  for (int i = 0; i < 4; ++i) x *= 2u - m * x;
+  return x;
+}
+
 // The pseudo-random generator: a 32-bit linear congruential state whose top 31 bits
 // make each fraction.
 class RandomGenerator {
@@ -64,9 +72,38 @@ class RandomGenerator {
 
   std::uint32_t state() const { return state_; }
 
+  // One advance of a state: times the multiplier plus one, modulo 2^32.
+  static constexpr std::uint32_t Next(std::uint32_t state) {
+    return state * kMultiplier + kIncrement;
+  }
+  // Two advances as one multiply and one add: (s m + c) m + c = s m^2 + (m c + c), modulo
+  // 2^32. The doodling loop takes a pass's second draw from the state before the first,
+  // so the two draws do not wait for each other.
+  static constexpr std::uint32_t NextButOne(std::uint32_t state) {
+    return state * kTwoStepMultiplier + kTwoStepIncrement;
+  }
+  // The state that one advance turned into this one: the multiplier is odd, so it has an
+  // inverse modulo 2^32.
+  static constexpr std::uint32_t Previous(std::uint32_t state) {
+    return (state - kIncrement) * kInverseMultiplier;
+  }
+  // The generator goes on from a state that advancing a copy of it has reached (the
+  // doodling loop draws from its own copy between two colour picks).
+  void ContinueFrom(std::uint32_t advanced_state) {
+    state_ = advanced_state;
+    last_draw_ = advanced_state >> 1;
+  }
+
  private:
+  static constexpr std::uint32_t kMultiplier = 134'775'813u;  // 0x08088405
+  static constexpr std::uint32_t kIncrement = 1u;
+  static constexpr std::uint32_t kTwoStepMultiplier = kMultiplier * kMultiplier;
+  static constexpr std::uint32_t kTwoStepIncrement = kMultiplier * kIncrement + kIncrement;
+  static constexpr std::uint32_t kInverseMultiplier = InverseModulo2To32(kMultiplier);
+  static_assert(kMultiplier * kInverseMultiplier == 1u);
+
   void Advance() {
-    state_ = state_ * 134'775'813u + 1u;  // modulo 2^32
+    state_ = Next(state_);
     last_draw_ = state_ >> 1;
   }
 

@@ -48,6 +48,31 @@ class GraphicsScreen {
       last_point_ = {static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)};
     }
   }
+  // PlotPixel for a point in whole numbers, as the walker's always is: the same pixel and
+  // graphics position, without the two conversions, and the view port as one unsigned
+  // compare an axis.
+  void PlotWholePixel(int x, int y, int color) {
+    if (Within(x, view_port_.left, view_port_.right) &&
+        Within(y, view_port_.top, view_port_.bottom)) {
+      last_point_ = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+      store_.pixels[y * PixelStore::kWidth + x] = ColorNumber(color & 15);
+    } else if (FitsInt16(x) && FitsInt16(y)) {
+      last_point_ = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    }
+  }
+  // Whether the view port holds every point of the rectangle (left <= right, top <= bottom).
+  bool ViewPortHolds(int left, int top, int right, int bottom) const {
+    return left >= view_port_.left && right <= view_port_.right && top >= view_port_.top &&
+           bottom <= view_port_.bottom;
+  }
+  // A colour as the picture holds it: its low four bits.
+  static ColorNumber PixelColor(int color) { return ColorNumber(color & 15); }
+  // PlotWholePixel for a point that the view port is known to hold, in a colour made
+  // beforehand (a loop that plots many pixels in one colour makes it once).
+  void PlotPixelInside(int x, int y, ColorNumber color) {
+    last_point_ = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    store_.pixels[y * PixelStore::kWidth + x] = color;
+  }
   // Every pixel of the view port becomes 0; the graphics position and the text cursor
   // are homed.
   void ClearScreen();
@@ -62,6 +87,11 @@ class GraphicsScreen {
 
  private:
   static bool FitsInt16(long v) { return v >= -32768 && v <= 32767; }
+  // low <= v <= high (low <= high), as one compare: below low, v - low wraps past the top.
+  static bool Within(int v, int low, int high) {
+    return static_cast<unsigned>(v) - static_cast<unsigned>(low) <=
+           static_cast<unsigned>(high) - static_cast<unsigned>(low);
+  }
   // Rounds a corner and makes it the graphics position; false when it does not fit.
   bool ConvertPoint(float x, float y, long& px, long& py);
   void HorizontalRun(long y, long x1, long x2, std::uint8_t color);

@@ -102,19 +102,29 @@ void TextConsole::HonourBreak() {
   EndProgram(platform_);
 }
 
+const TextConsole::CellImage& TextConsole::DrawnCell(std::uint8_t character) {
+  const std::uint8_t color = screen_.text_color();
+  CellImage& image = drawn_->images[character];
+  if (drawn_->colors[character] != color) {
+    // Each glyph row becomes 8 pixels at once: a byte of 0xFF for each set bit, masked
+    // with the text colour in every byte.
+    const Glyph& glyph = kGlyphs[character];
+    const std::uint64_t ink = color * 0x0101010101010101ULL;
+    for (int row = 0; row < kCellHeight; ++row) image[row] = kRowMasks[glyph[row]] & ink;
+    drawn_->colors[character] = color;
+  }
+  return image;
+}
+
 void TextConsole::WriteCell(std::uint8_t character) {
-  const Glyph& glyph = kGlyphs[character];
-  // Each glyph row becomes 8 pixels at once: a byte of 0xFF for each set bit, masked
-  // with the text colour in every byte. The colour changes often (every bounce prints
-  // the status line), so the cell is written row by row rather than pixel by pixel.
-  const std::uint64_t ink = screen_.text_color() * 0x0101010101010101ULL;
+  // Every colour pick reprints the status line, a bounce in the doodling loop included, so
+  // its cells are copied from images kept for the text colour rather than made again.
+  const CellImage& image = DrawnCell(character);
   const int x0 = (cursor_.cursor_column - 1) * kCellWidth;
   const int y0 = (cursor_.cursor_row - 1) * kCellHeight;
   PixelStore& store = screen_.store();
-  for (int row = 0; row < kCellHeight; ++row) {
-    const std::uint64_t pixels = kRowMasks[glyph[row]] & ink;
-    std::memcpy(store.Row(y0 + row) + x0, &pixels, sizeof pixels);
-  }
+  for (int row = 0; row < kCellHeight; ++row)
+    std::memcpy(store.Row(y0 + row) + x0, &image[row], sizeof image[row]);
 }
 
 void TextConsole::Wrap(bool more_follows) {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstdint>
+#include <memory>
 
 #include "platform/platform.h"
 #include "runtime/text.h"
@@ -46,6 +48,10 @@ class TextConsole {
  private:
   Text TakeWaitingKey();
   [[noreturn]] void HonourBreak();
+  // A cell's 16 rows of 8 pixels, each row one word in memory order.
+  using CellImage = std::array<std::uint64_t, 16>;
+  // The cell of the character in the text colour, drawn once for each colour it is used in.
+  const CellImage& DrawnCell(std::uint8_t character);
   void WriteCell(std::uint8_t character);
   void Wrap(bool more_follows);
   void Scroll();
@@ -54,6 +60,18 @@ class TextConsole {
   Keyboard& keyboard_;  // the platform's, kept at hand for the poll
   GraphicsScreen& screen_;
   TextCursor& cursor_;
+  // The cells drawn so far, and the colour each is drawn in (colours are 0 to 15, so 16
+  // means not yet drawn). On the heap: 32 KiB would weigh on a small stack.
+  struct DrawnCells {
+    std::array<CellImage, 256> images{};
+    std::array<std::uint8_t, 256> colors = MakeUndrawn();
+    static constexpr std::array<std::uint8_t, 256> MakeUndrawn() {
+      std::array<std::uint8_t, 256> colors{};
+      colors.fill(16);
+      return colors;
+    }
+  };
+  std::unique_ptr<DrawnCells> drawn_ = std::make_unique<DrawnCells>();
 };
 
 // Byte-by-byte unsigned comparison; a text that is a prefix of the other is the lesser.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "screen/default_palette.h"
@@ -97,7 +98,11 @@ TEST(GifRecorderTest, InRealTimeAFrameLastsUntilTheNextChange) {
   const milliseconds at[] = {milliseconds(0), milliseconds(30), milliseconds(100),
                              milliseconds(254), milliseconds(260)};
   auto recorder = Recorder(work / "real.gif", GifRecorder::Timing::kRealTime, process);
-  for (std::size_t i = 0; i < 4; ++i) recorder->Take(pictures[i], start + at[i]);
+  for (std::size_t i = 0; i < 4; ++i) {
+    recorder->Take(pictures[i], start + at[i]);
+    // Time for the recorder to take each from its queue, where it would merge a fifth.
+    std::this_thread::sleep_for(milliseconds(20));
+  }
   recorder->Finish(&pictures[4], start + at[4]);
 
   // The unchanged picture at 100 ms adds no frame: the one from 30 ms lasts until 254 ms.

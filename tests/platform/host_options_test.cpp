@@ -33,8 +33,11 @@ TEST(HostOptionsTest, AcceptsEveryOption) {
   EXPECT_TRUE(options.verbose);
   ASSERT_TRUE(Parse({"-h"}, options, error)) << error;
   EXPECT_TRUE(options.help);
+  ASSERT_TRUE(Parse({"--terminal", "--speed", "10"}, options, error)) << error;
+  EXPECT_TRUE(options.terminal);
   ASSERT_TRUE(Parse({}, options, error));
   EXPECT_FALSE(options.headless);
+  EXPECT_FALSE(options.terminal);
 }
 
 TEST(HostOptionsTest, RejectsBadInputWithOneLineNamingIt) {
@@ -66,6 +69,8 @@ TEST(HostOptionsTest, RejectsBadInputWithOneLineNamingIt) {
       {{"--headless", "--keys", "a,,b"}, "empty"},
       {{"--keys", "a"}, "--headless"},
       {{"--headless", "--scale", "2"}, "--scale"},
+      {{"--terminal", "--headless", "--keys", "a"}, "--terminal and --headless"},
+      {{"--terminal", "--scale", "2"}, "--scale works only in a window, not with --terminal"},
       {{"--stats=yes"}, "--stats"},
       {{"--snapshot", ""}, "--snapshot"},
       // What was typed is quoted with its control characters spelled out.

@@ -50,9 +50,10 @@ class CountingHost final : public Host {
 };
 
 struct PacedRig {
+  // A speed of 0: full speed.
   explicit PacedRig(std::uint64_t speed, std::unique_ptr<Host> inner)
       : record(store, DefaultPalette, process, std::nullopt),
-        pace(speed),
+        pace(speed == 0 ? std::nullopt : std::optional<std::uint64_t>(speed)),
         host(std::move(inner), pace),
         keyboard(host, record) {}
 
@@ -116,6 +117,34 @@ TEST(PacedHostTest, ACallForAttentionIsServedDuringTheWaitAndAKeyCutsItShort) {
       EXPECT_GE(took, 300ms) << "the wait was cut short without a key";
     }
   }
+}
+
+// The pace changes at the next attention point: from full speed the first halving starts at
+// the rate measured, and the loop then keeps to it; doubling past it is full speed again.
+TEST(PacedHostTest, ThePaceChangesLiveAtTheNextAttentionPoint) {
+  PacedRig rig(0, std::make_unique<CountingHost>());
+  const auto polls_for = [&rig](std::chrono::milliseconds span) {
+    const std::uint64_t before = rig.keyboard.polls();
+    const auto until = Clock::now() + span;
+    while (Clock::now() < until) {
+      for (int i = 0; i < 1000; ++i) rig.keyboard.KeyWaiting();
+      // A window asks for a frame about this often.
+      rig.keyboard.CallAttention();
+    }
+    return static_cast<double>(rig.keyboard.polls() - before) / (span.count() / 1000.0);
+  };
+  const double full = polls_for(300ms);
+  rig.pace.Slower();
+  polls_for(50ms);
+  const std::uint64_t halved = rig.pace.limit();
+  ASSERT_NE(halved, LivePace::kFullSpeed);
+  EXPECT_GT(static_cast<double>(halved), full / 4) << "not half the measured rate";
+  EXPECT_LT(static_cast<double>(halved), full) << "not half the measured rate";
+  EXPECT_LT(polls_for(300ms), static_cast<double>(halved) * 1.1) << "faster than the pace";
+  rig.pace.Faster();
+  rig.pace.Faster();
+  polls_for(50ms);
+  EXPECT_EQ(rig.pace.limit(), LivePace::kFullSpeed);
 }
 
 // The headless host under the pacer: its keys come at the same polls as without it.

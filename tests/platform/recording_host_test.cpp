@@ -59,7 +59,7 @@ struct RecordedRun {
         std::move(watching),
         std::make_unique<GifRecorder>(std::move(writer), DefaultPalette,
                                       GifRecorder::Timing::kEveryPicture, process),
-        every);
+        GifRecorder::Timing::kEveryPicture, every);
     keyboard = std::make_unique<Keyboard>(*host, record);
     Platform platform{*store, *host, *keyboard, clock, environment, process, record};
     status = RunMorvane(platform);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "support/test_rig.h"
 
@@ -88,6 +90,38 @@ TEST(RandomGeneratorTest, ASeedBeyondSinglePrecisionIsAnOverflow) {
   TestRig edge;
   edge.random->SeedRandom(3.4028235e38L);  // rounds to the largest single: no error
   EXPECT_EQ(edge.random->state(), 0x7F7FFFFFu);
+}
+
+// The doodling loop's forms of the advance against the plain one, over the states of a long
+// sequence and the edges of the state's range.
+TEST(RandomGeneratorTest, TwoStepsInOneAndTheStepBackMatchSingleSteps) {
+  std::vector<std::uint32_t> states = {0,          1,          0x7FFFFFFF, 0x80000000,
+                                       0xFFFFFFFE, 0xFFFFFFFF, 0x4728C000};
+  for (std::uint32_t s = 0x4728C000, i = 0; i < 1'000'000; ++i) {
+    s = s * 134'775'813u + 1u;
+    states.push_back(s);
+  }
+  for (std::uint32_t s = 1; s != 0; s <<= 1) states.push_back(s);
+  for (const std::uint32_t s : states) {
+    const std::uint32_t once = s * 134'775'813u + 1u;
+    ASSERT_EQ(RandomGenerator::Next(s), once) << s;
+    ASSERT_EQ(RandomGenerator::NextButOne(s), once * 134'775'813u + 1u) << s;
+    ASSERT_EQ(RandomGenerator::Previous(once), s) << s;
+  }
+}
+
+TEST(RandomGeneratorTest, ContinuingFromAnAdvancedCopyDrawsAsTheGeneratorWould) {
+  TestRig plain_rig, copy_rig;
+  RandomGenerator& plain = *plain_rig.random;
+  RandomGenerator& copy = *copy_rig.random;
+  plain.SeedRandom(43'200.0L);
+  const double first = plain.RandomUnit(2);
+  const double second = plain.RandomUnit(2);
+  copy.ContinueFrom(RandomGenerator::NextButOne(0x4728C000));
+  EXPECT_EQ(copy.state(), plain.state());
+  EXPECT_EQ(copy.RandomUnit(0), second) << "the last draw goes on with the state";
+  EXPECT_NE(first, second);
+  EXPECT_EQ(copy.RandomUnit(100), plain.RandomUnit(100));
 }
 
 TEST(FloorValueTest, RoundsDown) {

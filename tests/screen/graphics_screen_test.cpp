@@ -84,6 +84,33 @@ TEST_F(GraphicsScreenTest, PlotPixelRoundsHalvesToEvenAndClips) {
   EXPECT_EQ(screen().last_point().y, 4);
 }
 
+// The whole-number plots the doodling loop makes against PlotPixel at the same point: the
+// same pixels and the same graphics position, inside, on the edges and far outside.
+TEST_F(GraphicsScreenTest, WholeNumberPlotsMatchPlotPixel) {
+  const int points[][2] = {{0, 0},     {639, 479},  {21, 428},        {320, 240},     {-1, 0},
+                           {640, 5},   {5, 480},    {5, -1},          {32767, 0},     {-32768, 7},
+                           {32768, 0}, {0, -40000}, {-2147483647, 3}, {2147483647, 3}};
+  TestRig other_rig;
+  GraphicsScreen& other = *other_rig.screen;
+  other.SetGraphicsMode(12);
+  for (const auto& p : points) {
+    screen().PlotPixel(static_cast<float>(p[0]), static_cast<float>(p[1]), 9);
+    other.PlotWholePixel(p[0], p[1], 9 + 16);  // only the low four bits count
+    EXPECT_TRUE(other_rig.store.pixels == rig.store.pixels) << p[0] << "," << p[1];
+    EXPECT_EQ(other.last_point().x, screen().last_point().x) << p[0] << "," << p[1];
+    EXPECT_EQ(other.last_point().y, screen().last_point().y) << p[0] << "," << p[1];
+    if (screen().ViewPortHolds(p[0], p[1], p[0], p[1])) {
+      other.PlotPixelInside(p[0], p[1], GraphicsScreen::PixelColor(5 + 32));
+      screen().PlotPixel(static_cast<float>(p[0]), static_cast<float>(p[1]), 5);
+      EXPECT_TRUE(other_rig.store.pixels == rig.store.pixels) << p[0] << "," << p[1];
+    }
+  }
+  EXPECT_TRUE(screen().ViewPortHolds(0, 0, 639, 479));
+  EXPECT_FALSE(screen().ViewPortHolds(0, 0, 640, 479));
+  EXPECT_FALSE(screen().ViewPortHolds(-1, 0, 639, 479));
+  EXPECT_FALSE(screen().ViewPortHolds(0, 0, 639, 480));
+}
+
 TEST_F(GraphicsScreenTest, FillBoxTakesCornersInAnyOrder) {
   screen().FillBox(639, 233, 0, 90, 7);
   EXPECT_EQ(Total(7), 640 * 144);

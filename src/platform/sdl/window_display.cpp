@@ -154,6 +154,10 @@ WindowDisplay::Opened WindowDisplay::Open(std::optional<int> scale, bool fullscr
   // quit event it reports only while its events are read.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window's own pixels, where they are used (no graphics driver, or SDL's software
+  // renderer asked for), are the X server's shared memory: never a texture of an OpenGL
+  // renderer that SDL would start for them behind the scenes.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Unless the user named a driver, SDL tries only those that show a window.
   if (environment("SDL_VIDEODRIVER").value_or("").empty()) {
     std::vector<std::string> available;
@@ -226,7 +230,6 @@ WindowDisplay::Opened WindowDisplay::Open(std::optional<int> scale, bool fullscr
     staging_.resize(static_cast<std::size_t>(PixelStore::kWidth) * PixelStore::kHeight);
   } else {
     // The window's own pixels, in the X server's shared memory where it has some.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || surface->format->BytesPerPixel != 4) {
       why = "no window can be opened: " +

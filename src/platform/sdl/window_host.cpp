@@ -22,7 +22,7 @@
 #include "platform/keyboard.h"
 #include "platform/pause_hold.h"
 #include "platform/pixel_store.h"
-#include "platform/sdl/screenshot.h"
+#include "platform/screenshot.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/window_display.h"
 
@@ -35,19 +35,19 @@ using Clock = std::chrono::steady_clock;
 // After Alt+Enter, how long the window waits for its new size before it presents anyway
 // (a switch that leaves the size as it was brings no news of it).
 constexpr auto kNewSizeWait = std::chrono::milliseconds(300);
-// The shortest time between two frames of a recording: at most 50 a second.
-constexpr auto kRecordInterval = std::chrono::milliseconds(20);
+// After this many refreshes with nothing new to show (a key wait, the Pause key's hold), the
+// window looks for frames less often, until the next event (a key) comes.
+constexpr int kQuietFramesBeforeRest = 30;
+constexpr auto kRestingFrame = std::chrono::milliseconds(50);
 
 class WindowHost final : public Host {
  public:
-  WindowHost(const HostOptions& options, Process& process, LivePace& pace,
-             std::unique_ptr<GifWriter> recording)
+  WindowHost(const HostOptions& options, Process& process, LivePace& pace)
       : scale_(options.scale),
         fullscreen_(options.fullscreen),
         verbose_(options.verbose),
         process_(process),
-        pace_(pace),
-        first_recording_(std::move(recording)) {}
+        pace_(pace) {}
   ~WindowHost() override { GiveBackDisplay(); }
 
   // Starts the window's thread and waits until the window is open or cannot be.
@@ -59,6 +59,7 @@ class WindowHost final : public Host {
   bool EnhancedKeyboardPresent() override { return true; }
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
+  void TakeRecording(std::unique_ptr<GifWriter>& recording) override;
 
  private:
   enum class Start { kNotStarted, kStarting, kDone };
@@ -74,7 +75,7 @@ class WindowHost final : public Host {
   void RaiseBreak();
   void EndRun();
   void CallAttention();
-  void TakeFrame();
+  bool TakeFrame();
   void SaveScreenshotNow();
   void StartRecording(std::unique_ptr<GifWriter> writer);
   void StopRecording(Clock::time_point now);
@@ -100,7 +101,8 @@ class WindowHost final : public Host {
   Start start_ = Start::kNotStarted;
   WindowDisplay::Opened opened_ = WindowDisplay::Opened::kNo;
   std::string why_;
-  bool show_ = false;  // the picture is to be shown
+  bool show_ = false;                           // the picture is to be shown
+  std::unique_ptr<GifWriter> first_recording_;  // --record, begun with the first picture
   Palette palette_{};
   bool stop_ = false;
   std::thread thread_;
@@ -116,12 +118,13 @@ class WindowHost final : public Host {
   std::unique_ptr<PictureChange> unpresented_ = std::make_unique<PictureChange>();
   std::unique_ptr<PictureChange> taken_ = std::make_unique<PictureChange>();
   bool have_unpresented_ = false;
-  bool redraw_ = true;  // the whole picture, when next presented
+  bool redraw_ = true;    // the whole picture, when next presented
+  int quiet_frames_ = 0;  // refreshes in a row that brought nothing new
+  bool woken_ = false;    // an event came since the last refresh
   std::optional<Clock::time_point> new_size_due_;
   std::uint64_t titled_pace_ = LivePace::kFullSpeed;
   bool titled_recording_ = false;
   bool end_posted_ = false;
-  std::unique_ptr<GifWriter> first_recording_;    // --record, begun with the first picture
   std::unique_ptr<GifRecorder> recording_;        // the recording under way
   std::optional<Clock::time_point> recorded_at_;  // its last frame
   bool record_due_ = false;                       // the picture changed since
@@ -184,6 +187,11 @@ void WindowHost::IdleUntilInput(Keyboard& keyboard) {
   inbox_.WaitForInput();
 }
 
+void WindowHost::TakeRecording(std::unique_ptr<GifWriter>& recording) {
+  std::lock_guard lock(mutex_);
+  first_recording_ = std::move(recording);
+}
+
 void WindowHost::Run() {
   // Named, so that its share of the processor can be told apart from the program's.
   pthread_setname_np(pthread_self(), "morvane-window");
@@ -213,25 +221,34 @@ void WindowHost::Run() {
           Handle(event);
         } while (SDL_PollEvent(&event) != 0);
       }
+      if (woken_) {
+        // What an event starts (the doodling, the report) is shown at the usual pace.
+        woken_ = false;
+        quiet_frames_ = 0;
+        frame_due = std::min(frame_due, Clock::now() + frame);
+      }
       continue;
     }
-    frame_due = std::max(frame_due + frame, now);
+    const bool resting = quiet_frames_ >= kQuietFramesBeforeRest;
+    frame_due = std::max(frame_due + (resting ? kRestingFrame : frame), now);
 
     if (EndSignals::Raised()) EndRun();
     bool stop = false;
     bool show = false;
+    std::unique_ptr<GifWriter> first_recording;
     {
       std::lock_guard lock(mutex_);
       stop = stop_;
       show = show_;
       if (!shown_) shown_palette_ = palette_;
+      if (!shown_ && show) first_recording = std::move(first_recording_);
     }
     if (stop) break;
     if (!shown_ && show) {
       shown_ = true;
       display_.Show(shown_palette_);
       redraw_ = true;
-      if (first_recording_ != nullptr) StartRecording(std::move(first_recording_));
+      if (first_recording != nullptr) StartRecording(std::move(first_recording));
     }
     if (shown_) PresentFrame(now);
   }
@@ -247,11 +264,13 @@ void WindowHost::PresentFrame(Clock::time_point now) {
     titled_recording_ = recording;
     display_.SetTitle(TitleForPace(pace) + (recording ? " - recording" : ""));
   }
-  TakeFrame();
+  const bool news = TakeFrame() || redraw_ || new_size_due_;
+  quiet_frames_ = news ? 0 : quiet_frames_ + 1;
   // The next frame is asked for now, so that it is there at the next refresh.
   if (frames_.Request()) CallAttention();
   // A recording takes the frame presented, if it changed, at most 50 times a second.
-  if (recording && record_due_ && (!recorded_at_ || now - *recorded_at_ >= kRecordInterval)) {
+  if (recording && record_due_ &&
+      (!recorded_at_ || now - *recorded_at_ >= GifRecorder::kShortestFrame)) {
     recording_->Take(*frame_, now);
     recorded_at_ = now;
     record_due_ = false;
@@ -274,8 +293,8 @@ void WindowHost::PresentFrame(Clock::time_point now) {
   }
 }
 
-void WindowHost::TakeFrame() {
-  if (!frames_.Take(*frame_, *taken_)) return;
+bool WindowHost::TakeFrame() {
+  if (!frames_.Take(*frame_, *taken_)) return false;
   have_frame_ = true;
   record_due_ = true;
   for (std::size_t y = 0; y < taken_->size(); ++y) {
@@ -286,9 +305,11 @@ void WindowHost::TakeFrame() {
     into.right = std::max(into.right, row.right);
     have_unpresented_ = true;
   }
+  return true;
 }
 
 void WindowHost::Handle(const SDL_Event& event) {
+  woken_ = true;
   switch (event.type) {
     case SDL_QUIT:
       EndRun();
@@ -438,9 +459,8 @@ void WindowHost::ToggleRecording() {
 }  // namespace
 
 std::unique_ptr<Host> MakeWindowHost(const HostOptions& options, Process& process, LivePace& pace,
-                                     std::string& usage_error,
-                                     std::unique_ptr<GifWriter> recording) {
-  auto host = std::make_unique<WindowHost>(options, process, pace, std::move(recording));
+                                     std::string& usage_error) {
+  auto host = std::make_unique<WindowHost>(options, process, pace);
   std::string why;
   if (host->Open(why) == WindowDisplay::Opened::kScaleTooLarge) {
     usage_error = why;

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/gif_writer.h"
 #include "platform/host.h"
 #include "platform/host_options.h"
 #include "platform/live_pace.h"
@@ -17,10 +16,9 @@ namespace morvane {
 // program's loop never waits for the screen. Its keys for the pace change `pace`.
 // The window is opened here, before the program runs; when the options ask for more than
 // the desktop has room for (--scale), nothing, with `usage_error` a line saying so.
-// `recording` (--record), when given, records the run from its first picture to its end;
-// Ctrl+Alt+R starts and stops recordings of its own.
+// It records the frames it shows: of the whole run with --record, and from Ctrl+Alt+R to
+// Ctrl+Alt+R.
 std::unique_ptr<Host> MakeWindowHost(const HostOptions& options, Process& process, LivePace& pace,
-                                     std::string& usage_error,
-                                     std::unique_ptr<GifWriter> recording = nullptr);
+                                     std::string& usage_error);
 
 }  // namespace morvane

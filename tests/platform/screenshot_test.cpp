@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sdl/screenshot.h"
+#include "platform/screenshot.h"
 
 #include <gtest/gtest.h>
 
