@@ -41,7 +41,11 @@ build: deps configure
 run: build
 	./$(BUILD)/morvane $(ARGS)
 
-test: test-deps build
+# Configured again after the test packages are in, so that a build made by `make run`
+# before them gains the tests that need them.
+test: test-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-install
 	@$(MAKE) --no-print-directory test-sanitize test-thread test-fuzz
