@@ -30,10 +30,12 @@ deps:
 test-deps:
 	@sh tools/install-deps.sh --test
 
-$(BUILD)/CMakeCache.txt:
+# The generated Makefile, not the cache, marks a finished configure: a configure that
+# failed leaves a cache behind.
+$(BUILD)/Makefile:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
-configure: $(BUILD)/CMakeCache.txt
+configure: $(BUILD)/Makefile
 
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
