@@ -167,11 +167,16 @@ class WindowEndToEndTest : public ::testing::Test {
 
   // Waits until the window's title is this one; the title last seen.
   std::string WaitForName(const std::string& want) {
+    return WaitForNameThat([&want](const std::string& name) { return name == want; });
+  }
+  // The first title that `fits`, or the last one seen in five seconds.
+  template <typename Fits>
+  std::string WaitForNameThat(Fits fits) {
     std::string name;
     const auto until = std::chrono::steady_clock::now() + 5s;
     do {
       name = WindowName();
-      if (name == want) break;
+      if (fits(name)) break;
       std::this_thread::sleep_for(50ms);
     } while (std::chrono::steady_clock::now() < until);
     return name;
@@ -372,9 +377,11 @@ TEST_F(WindowEndToEndTest, CtrlAltMinusAndPlusChangeThePaceLiveAndTheTitleShowsI
   for (int i = 0; i < 40 && WindowName() != "MORVANE"; ++i) Type("ctrl+alt+plus");
   EXPECT_EQ(WaitForName("MORVANE"), "MORVANE");
   // From full speed, halving starts from the rate measured.
+  // (A loaded machine may take a while to measure it.)
   Type("ctrl+alt+minus");
-  std::this_thread::sleep_for(500ms);
-  EXPECT_NE(WindowName().find(" passes/s"), std::string::npos) << WindowName();
+  const std::string halved = WaitForNameThat(
+      [](const std::string& name) { return name.find(" passes/s") != std::string::npos; });
+  EXPECT_NE(halved.find(" passes/s"), std::string::npos) << halved;
   ASSERT_TRUE(program_->Running()) << "a pace key reached the program";
   EXPECT_FALSE(fs::exists(work_ / "snap" / "wait-2.png")) << "a pace key reached the program";
   Type("space space");
