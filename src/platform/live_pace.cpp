@@ -13,7 +13,7 @@ constexpr double kKeepingUp = 0.9;
 
 }  // namespace
 
-bool LivePace::Apply(std::optional<double> measured) {
+bool LivePace::Apply(std::optional<double> measured, bool waited) {
   std::uint64_t limit = limit_.load(std::memory_order_relaxed);
   if (limit == kFullSpeed && measured) full_rate_ = measured;
   int steps = steps_.exchange(0, std::memory_order_relaxed);
@@ -31,7 +31,8 @@ bool LivePace::Apply(std::optional<double> measured) {
     }
   }
   for (; steps > 0 && limit != kFullSpeed; --steps) {
-    const bool machine_behind = measured && *measured < kKeepingUp * static_cast<double>(limit);
+    const bool machine_behind =
+        !waited && measured && *measured < kKeepingUp * static_cast<double>(limit);
     const std::uint64_t doubled = limit * 2;
     if (machine_behind || (full_rate_ && static_cast<double>(doubled) >= *full_rate_)) {
       limit = kFullSpeed;

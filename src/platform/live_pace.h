@@ -15,7 +15,8 @@ namespace morvane {
 //
 // Halving from full speed starts from the rate measured last; until one is known (the loop
 // has not run yet) the halving waits. Doubling past the machine's rate, as measured at full
-// speed or seen in a loop that cannot keep up, returns to full speed.
+// speed or seen in a loop that cannot keep up, returns to full speed. A loop that waited for
+// its pace keeps up, whatever its rate: on a loaded machine a wait may overrun its time.
 class LivePace {
  public:
   explicit LivePace(std::optional<std::uint64_t> passes_per_second = std::nullopt)
@@ -31,8 +32,9 @@ class LivePace {
 
   // --- The program's thread ---
   // Makes the changes asked for. `measured`: the loop's passes a second lately, when
-  // known. True when the limit changed.
-  bool Apply(std::optional<double> measured);
+  // known; `waited`: whether the loop waited for its pace meanwhile. True when the limit
+  // changed.
+  bool Apply(std::optional<double> measured, bool waited = false);
 
  private:
   std::atomic<int> steps_{0};  // halvings (negative) or doublings asked for, not yet made

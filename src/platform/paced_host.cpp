@@ -39,6 +39,7 @@ void PacedHost::TakePace(std::uint64_t polls) {
   batch_ends_at_ = polls;
   // What was measured belongs to the old pace.
   measured_.reset();
+  measured_waited_ = false;
   span_open_ = false;
 }
 
@@ -46,6 +47,7 @@ void PacedHost::StartMeasuring(std::uint64_t polls, Clock::time_point now) {
   span_polls_ = polls;
   span_began_ = now;
   span_open_ = true;
+  span_waited_ = false;
 }
 
 void PacedHost::Measure(std::uint64_t polls, Clock::time_point now) {
@@ -56,6 +58,7 @@ void PacedHost::Measure(std::uint64_t polls, Clock::time_point now) {
   const std::chrono::duration<double> span = now - span_began_;
   if (span < kMeasureSpan) return;
   measured_ = static_cast<double>(polls - span_polls_) / span.count();
+  measured_waited_ = span_waited_;
   StartMeasuring(polls, now);
 }
 
@@ -68,15 +71,16 @@ void PacedHost::AttendHost(Keyboard& keyboard) {
 void PacedHost::Attend(Keyboard& keyboard) {
   const std::uint64_t polls = keyboard.polls();
   Measure(polls, Clock::now());
-  if (pace_.Apply(measured_) || pace_.limit() != limit_) TakePace(polls);
+  if (pace_.Apply(measured_, measured_waited_) || pace_.limit() != limit_) TakePace(polls);
   if (pacer_ && polls >= batch_ends_at_) {
     const Clock::time_point until = pacer_->BatchEnds(polls, Clock::now());
+    if (Clock::now() < until) span_waited_ = true;
     for (auto now = Clock::now(); now < until; now = Clock::now()) {
       if (keyboard.attention_due()) {
         // Served now rather than after the wait: keys, a frame asked for, a new pace.
         keyboard.SetAttentionAt(Keyboard::kNever);
         AttendHost(keyboard);
-        if (Interrupted(keyboard) || pace_.Apply(measured_)) break;
+        if (Interrupted(keyboard) || pace_.Apply(measured_, measured_waited_)) break;
         continue;
       }
       std::this_thread::sleep_until(std::min(until, now + kWaitSlice));

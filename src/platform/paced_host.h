@@ -46,6 +46,8 @@ class PacedHost final : public Host {
   std::optional<Pacer> pacer_;                  // none at full speed
   std::uint64_t batch_ends_at_ = 0;
   std::optional<double> measured_;  // passes a second over the last span
+  bool measured_waited_ = false;    // whether the loop waited for its pace in that span
+  bool span_waited_ = false;        // whether it has waited in the span being measured
   std::uint64_t span_polls_ = 0;
   Clock::time_point span_began_;
   bool span_open_ = false;

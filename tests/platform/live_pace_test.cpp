@@ -17,6 +17,7 @@ TEST(LivePaceTest, KeysHalveAndDoubleThePace) {
     char key;                        // '-' slower, '+' faster, ' ' no key
     std::optional<double> measured;  // the loop's rate as the program's thread knows it
     std::uint64_t limit;             // the pace afterwards
+    bool waited = false;             // the loop waited for its pace meanwhile
   };
   const struct {
     const char* what;
@@ -46,6 +47,9 @@ TEST(LivePaceTest, KeysHalveAndDoubleThePace) {
       {"a loop that cannot keep up with its pace goes to full speed when doubled",
        1'000'000'000,
        {{'+', 50e6, kFull}}},
+      {"a loop that waited for its pace keeps up, though a loaded machine made it late",
+       1500,
+       {{'+', 1200.0, 3000, true}, {'+', 1200.0, kFull}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -53,7 +57,7 @@ TEST(LivePaceTest, KeysHalveAndDoubleThePace) {
     for (const Step& step : c.steps) {
       if (step.key == '-') pace.Slower();
       if (step.key == '+') pace.Faster();
-      pace.Apply(step.measured);
+      pace.Apply(step.measured, step.waited);
       EXPECT_EQ(pace.limit(), step.limit) << "after '" << step.key << "'";
     }
   }
