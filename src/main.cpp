@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/gif_recorder.h"
+#include "platform/gif_writer.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host_options.h"
 #include "platform/live_pace.h"
 #include "platform/no_display_host.h"
 #include "platform/paced_host.h"
 #include "platform/platform.h"
+#include "platform/recording_host.h"
 #include "program/main_flow.h"
 #include "screen/default_palette.h"
 #ifdef MORVANE_HAVE_WINDOW
@@ -87,6 +90,15 @@ int main(int argc, char** argv) {
     std::printf("morvane %s\n", MORVANE_VERSION);
     return 0;
   }
+  // A recording that cannot be written is refused before anything is shown.
+  std::unique_ptr<GifWriter> recording;
+  if (options.record_file) {
+    recording = GifWriter::Create(*options.record_file, DefaultPalette, error);
+    if (recording == nullptr) {
+      std::fprintf(stderr, "morvane: --record: %s\n", error.c_str());
+      return kBadUsage;
+    }
+  }
   Process process;
   LivePace pace(options.speed);
   const Environment environment = ProcessEnvironment();
@@ -97,6 +109,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morvane: %s\n", error.c_str());
     return kBadUsage;
   }
+  // A host that shows frames of its own (a window) records them; any other is recorded
+  // from outside, at the keyboard's attention points.
+  if (recording != nullptr) chosen->TakeRecording(recording);
   if (options.snapshot_dir && !PrepareSnapshotDir(*options.snapshot_dir, error)) {
     std::fprintf(stderr, "morvane: %s\n", error.c_str());
     return kBadUsage;
@@ -109,6 +124,15 @@ int main(int argc, char** argv) {
   int status;
   {
     std::unique_ptr<Host> host = std::make_unique<PacedHost>(std::move(chosen), pace);
+    if (recording != nullptr) {
+      // Headless, by the polls alone; any other host in real time.
+      const auto timing =
+          options.headless ? GifRecorder::Timing::kEveryPicture : GifRecorder::Timing::kRealTime;
+      host = std::make_unique<RecordingHost>(
+          std::move(host),
+          std::make_unique<GifRecorder>(std::move(recording), DefaultPalette, timing, process),
+          timing, options.record_every.value_or(kDefaultRecordEvery));
+    }
     Keyboard keyboard(*host, record);
     Platform platform{store, *host, keyboard, clock, environment, process, record};
     status = RunMorvane(platform);

@@ -20,6 +20,8 @@ inline constexpr WindowKey kWindowKeyTable[] = {
     {"Pause", "holds the program until the next key, which the program does not see"},
     {"Ctrl+Alt+Minus", "halves the pace of the doodling"},
     {"Ctrl+Alt+Plus", "doubles the pace of the doodling, or gives it its full speed again"},
+    {"Ctrl+Alt+R",
+     "starts and stops a recording into morvane-YYYYMMDD-HHMMSS.gif in the current folder"},
 };
 
 }  // namespace morvane::manual_tool

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/palette.h"
 
 namespace morvane {
 
+class GifWriter;
 class Keyboard;
 struct PixelStore;
 
@@ -34,6 +36,12 @@ class Host {
   // Called between the polls of a key wait that found nothing: block until the host
   // may have something for the keyboard. A scripted host returns at once.
   virtual void IdleUntilInput(Keyboard& keyboard) = 0;
+
+  // Called once before the run when it is to be recorded (--record): a host that shows
+  // frames of its own (a window) takes the file, leaving `recording` empty, and records the
+  // frames it shows from the first picture to the end; any other leaves it, and the run is
+  // recorded around the host.
+  virtual void TakeRecording(std::unique_ptr<GifWriter>& recording) { (void)recording; }
 };
 
 }  // namespace morvane

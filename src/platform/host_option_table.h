@@ -33,6 +33,10 @@ inline constexpr HostOptionDescription kHostOptionTable[] = {
     {"--speed", "N",
      "doodle at most N passes per second (3000: a trail to follow);\n"
      "in a window Ctrl+Alt+Minus and Ctrl+Alt+Plus halve and double it"},
+    {"--record", "FILE.gif", "record the run as an animated GIF into FILE.gif"},
+    {"--record-every", "N",
+     "(headless) a frame of the recording every N keyboard polls\n"
+     "(default 100000), each shown for 1/50 s"},
     {"--scale", "N", "(window) show each pixel N times as large"},
     {"--fullscreen", "", "(window) start in full screen; Alt+Enter toggles it"},
     {"--verbose", "",

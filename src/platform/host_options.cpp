@@ -150,7 +150,28 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
         error = "--speed " + Quoted(*value) + " is not a whole number of passes per second from 1";
         return false;
       }
+    } else if (name == "--record") {
+      if (value->empty()) {
+        error = "--record needs a file name";
+        return false;
+      }
+      options.record_file = *value;
+    } else if (name == "--record-every") {
+      std::uint64_t every = 0;
+      if (!ParseCount<std::uint64_t>(*value, 1'000'000'000'000ULL, every)) {
+        error = "--record-every " + Quoted(*value) + " is not a whole number of polls from 1";
+        return false;
+      }
+      options.record_every = every;
     }
+  }
+  if (options.record_every && !options.record_file) {
+    error = "--record-every works only with --record";
+    return false;
+  }
+  if (options.record_every && !options.headless) {
+    error = "--record-every works only with --headless; a window takes a frame per frame shown";
+    return false;
   }
   if (options.key_script && !options.headless) {
     error = "--keys works only with --headless";

@@ -23,10 +23,15 @@ struct HostOptions {
   std::optional<int> scale;                           // --scale N (window only)
   bool fullscreen = false;                            // --fullscreen (window only)
   std::optional<std::uint64_t> speed;                 // --speed N passes per second
+  std::optional<std::filesystem::path> record_file;   // --record FILE.gif
+  std::optional<std::uint64_t> record_every;          // --record-every N polls (headless)
   bool verbose = false;                               // --verbose (window only)
   bool help = false;                                  // --help, -h
   bool version = false;                               // --version
 };
+
+// The polls between two frames of a headless recording when --record-every is not given.
+inline constexpr std::uint64_t kDefaultRecordEvery = 100'000;
 
 // Parses the arguments after the program name. False, with `error` a one-line message
 // naming what was wrong, for an unknown option, one given twice, a missing or bad value.

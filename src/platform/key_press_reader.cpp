@@ -23,6 +23,7 @@ bool Types(KeyPosition position, char32_t typed, char32_t character, KeyPosition
 Kind HostKeyWithCtrlAlt(KeyPosition position, char32_t typed, KeyModifiers modifiers) {
   if (!modifiers.ctrl || !modifiers.alt) return Kind::kNothing;
   if (Types(position, typed, U's', P::kS)) return Kind::kScreenshot;
+  if (Types(position, typed, U'r', P::kR)) return Kind::kRecord;
   if (position == P::kPadMinus || Types(position, typed, U'-', P::kMinus)) return Kind::kSlower;
   if (position == P::kPadPlus || Types(position, typed, U'+', P::kEquals) ||
       Types(position, typed, U'=', P::kEquals)) {

@@ -56,6 +56,8 @@ TEST(KeyPressReaderTest, EachPressMeansOneThing) {
        false,
        {Kind::kScreenshot, {}}},
       {"ctrl+alt+s held down", P::kS, U's', kCtrlAlt, true, kNothing},
+      {"ctrl+alt+r", P::kR, U'r', kCtrlAlt, false, {Kind::kRecord, {}}},
+      {"ctrl+alt+r held down", P::kR, U'r', kCtrlAlt, true, kNothing},
       {"ctrl+alt+minus", P::kMinus, U'-', kCtrlAlt, false, {Kind::kSlower, {}}},
       {"ctrl+alt+pad minus", P::kPadMinus, 0, kCtrlAlt, false, {Kind::kSlower, {}}},
       {"ctrl+alt+equals (plus on the US keyboard)",
@@ -80,6 +82,7 @@ TEST(KeyPressReaderTest, EachPressMeansOneThing) {
       // Without both Ctrl and Alt they are the program's keys.
       {"alt+s", P::kS, U's', kAlt, false, KeyAction({0x00, 0x1F})},
       {"ctrl+s", P::kS, U's', kCtrl, false, KeyAction({0x13, 0x1F})},
+      {"alt+r", P::kR, U'r', kAlt, false, KeyAction({0x00, 0x13})},
       {"alt+minus", P::kMinus, U'-', kAlt, false, KeyAction({0x00, 0x82})},
   };
   for (const Case& c : cases) {

@@ -118,6 +118,11 @@ TEST(HostileInputTest, BadOptionsAreRefusedBeforeAnythingRuns) {
       {{"--headless", "--stats", "--speed", "10"}, "--headless needs --keys SCRIPT"},
       {{"--snapshot"}, "--snapshot needs a value"},
       {{"--snapshot", ""}, "--snapshot needs a folder name"},
+      {{"--headless", "--record", ""}, "--record needs a file name"},
+      {{"--record-every", "5"}, "--record-every works only with --record"},
+      {{"--record", "x.gif", "--record-every", "5"}, "--record-every works only with --headless"},
+      {{"--headless", "--record", "x.gif", "--record-every", "0"}, "--record-every '0'"},
+      {{"--headless", "--record", "x.gif", "--record-every", "1e5"}, "--record-every '1e5'"},
   };
   const fs::path folder = FreshFolder("options");
   for (const Case& c : cases) {
@@ -165,6 +170,34 @@ TEST(HostileInputTest, ASnapshotFolderThatCannotBeMadeIsRefusedAtStart) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(plain), {}), "keep");
 }
 
+TEST(HostileInputTest, ARecordingThatCannotBeWrittenIsRefusedAtStart) {
+  const fs::path folder = FreshFolder("record");
+  { std::ofstream(folder / "plain") << "keep"; }
+  fs::create_directory(folder / "taken.gif");
+  struct Case {
+    std::string record;
+    std::string snapshot;
+    std::string named;
+  } cases[] = {
+      {"missing/x.gif", "snap", "cannot write 'missing/x.gif' in the folder 'missing'"},
+      {"plain/x.gif", "snap", "cannot write 'plain/x.gif' in the folder 'plain'"},
+      {"taken.gif", "snap", "'taken.gif' is a folder"},
+      {"/proc/x.gif", "snap", "cannot write '/proc/x.gif' in the folder '/proc'"},
+      // A recording that could be written is taken back when the snapshot folder cannot.
+      {"fine.gif", "plain", "'plain' cannot be made"},
+  };
+  for (const Case& c : cases) {
+    // On the headless host, and before a window would open.
+    const std::vector<std::string> headless = {"--headless", "--keys",     "space",   "--record",
+                                               c.record,     "--snapshot", c.snapshot};
+    const std::vector<std::string> window = {"--record", c.record, "--snapshot", c.snapshot};
+    for (const auto& args : {headless, window}) {
+      const auto before = ListFolder(folder);
+      ExpectRefused(Morvane(args, folder), c.named, before, ListFolder(folder), Shown(args));
+    }
+  }
+}
+
 TEST(HostileInputTest, AFolderWithoutWritePermissionIsRefusedAtStart) {
   if (geteuid() == 0) {
     GTEST_SKIP() << "runs as root, for whom permission bits do not stop writes";
@@ -178,6 +211,11 @@ TEST(HostileInputTest, AFolderWithoutWritePermissionIsRefusedAtStart) {
     ExpectRefused(Morvane(args, folder), "'" + snapshot + "'", before, ListFolder(folder),
                   Shown(args));
   }
+  const std::vector<std::string> record = {"--headless", "--keys", "space", "--record",
+                                           "locked/x.gif"};
+  const auto before = ListFolder(folder);
+  ExpectRefused(Morvane(record, folder), "'locked/x.gif'", before, ListFolder(folder),
+                Shown(record));
   fs::permissions(folder / "locked", fs::perms::owner_all);
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/end_signals.h"
 #include "platform/frame_handover.h"
+#include "platform/gif_recorder.h"
 #include "platform/key_inbox.h"
 #include "platform/key_press_reader.h"
 #include "platform/keyboard.h"
@@ -58,6 +59,7 @@ class WindowHost final : public Host {
   bool EnhancedKeyboardPresent() override { return true; }
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
+  void TakeRecording(std::unique_ptr<GifWriter>& recording) override;
 
  private:
   enum class Start { kNotStarted, kStarting, kDone };
@@ -75,6 +77,9 @@ class WindowHost final : public Host {
   void CallAttention();
   bool TakeFrame();
   void SaveScreenshotNow();
+  void StartRecording(std::unique_ptr<GifWriter> writer);
+  void StopRecording(Clock::time_point now);
+  void ToggleRecording();
 
   const std::optional<int> scale_;
   const bool fullscreen_;
@@ -96,7 +101,8 @@ class WindowHost final : public Host {
   Start start_ = Start::kNotStarted;
   WindowDisplay::Opened opened_ = WindowDisplay::Opened::kNo;
   std::string why_;
-  bool show_ = false;  // the picture is to be shown
+  bool show_ = false;                           // the picture is to be shown
+  std::unique_ptr<GifWriter> first_recording_;  // --record, begun with the first picture
   Palette palette_{};
   bool stop_ = false;
   std::thread thread_;
@@ -117,7 +123,12 @@ class WindowHost final : public Host {
   bool woken_ = false;    // an event came since the last refresh
   std::optional<Clock::time_point> new_size_due_;
   std::uint64_t titled_pace_ = LivePace::kFullSpeed;
+  bool titled_recording_ = false;
   bool end_posted_ = false;
+  std::unique_ptr<GifRecorder> recording_;        // the recording under way
+  std::optional<Clock::time_point> recorded_at_;  // its last frame
+  bool record_due_ = false;                       // the picture changed since
+  bool have_frame_ = false;                       // a frame has been taken into frame_
   KeyPressReader presses_;
 };
 
@@ -144,6 +155,8 @@ void WindowHost::ShowPicture(const PixelStore& store, const Palette& palette) {
 }
 
 void WindowHost::GiveBackDisplay() {
+  // The picture at the end, for a recording to end with.
+  if (live_ != nullptr && thread_.joinable()) frames_.HandOver(*live_);
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -172,6 +185,11 @@ void WindowHost::IdleUntilInput(Keyboard& keyboard) {
   // A key wait draws nothing: its picture is handed over once, as it begins.
   if (live_ != nullptr) frames_.HandOver(*live_);
   inbox_.WaitForInput();
+}
+
+void WindowHost::TakeRecording(std::unique_ptr<GifWriter>& recording) {
+  std::lock_guard lock(mutex_);
+  first_recording_ = std::move(recording);
 }
 
 void WindowHost::Run() {
@@ -217,32 +235,46 @@ void WindowHost::Run() {
     if (EndSignals::Raised()) EndRun();
     bool stop = false;
     bool show = false;
+    std::unique_ptr<GifWriter> first_recording;
     {
       std::lock_guard lock(mutex_);
       stop = stop_;
       show = show_;
       if (!shown_) shown_palette_ = palette_;
+      if (!shown_ && show) first_recording = std::move(first_recording_);
     }
     if (stop) break;
     if (!shown_ && show) {
       shown_ = true;
       display_.Show(shown_palette_);
       redraw_ = true;
+      if (first_recording != nullptr) StartRecording(std::move(first_recording));
     }
     if (shown_) PresentFrame(now);
   }
+  if (recording_ != nullptr) StopRecording(Clock::now());
   display_.Close();
 }
 
 void WindowHost::PresentFrame(Clock::time_point now) {
-  if (const std::uint64_t pace = pace_.limit(); pace != titled_pace_) {
+  const std::uint64_t pace = pace_.limit();
+  const bool recording = recording_ != nullptr;
+  if (pace != titled_pace_ || recording != titled_recording_) {
     titled_pace_ = pace;
-    display_.SetTitle(TitleForPace(pace));
+    titled_recording_ = recording;
+    display_.SetTitle(TitleForPace(pace) + (recording ? " - recording" : ""));
   }
   const bool news = TakeFrame() || redraw_ || new_size_due_;
   quiet_frames_ = news ? 0 : quiet_frames_ + 1;
   // The next frame is asked for now, so that it is there at the next refresh.
   if (frames_.Request()) CallAttention();
+  // A recording takes the frame presented, if it changed, at most 50 times a second.
+  if (recording && record_due_ &&
+      (!recorded_at_ || now - *recorded_at_ >= GifRecorder::kShortestFrame)) {
+    recording_->Take(*frame_, now);
+    recorded_at_ = now;
+    record_due_ = false;
+  }
   if (new_size_due_) {
     // Nothing is shown at a size that is about to change.
     if (now < *new_size_due_) return;
@@ -263,6 +295,8 @@ void WindowHost::PresentFrame(Clock::time_point now) {
 
 bool WindowHost::TakeFrame() {
   if (!frames_.Take(*frame_, *taken_)) return false;
+  have_frame_ = true;
+  record_due_ = true;
   for (std::size_t y = 0; y < taken_->size(); ++y) {
     const RowChange& row = (*taken_)[y];
     if (row.empty()) continue;
@@ -342,6 +376,9 @@ void WindowHost::Act(const KeyPressReader::Action& action) {
     case Kind::kScreenshot:
       SaveScreenshotNow();
       break;
+    case Kind::kRecord:
+      ToggleRecording();
+      break;
   }
 }
 
@@ -380,6 +417,43 @@ void WindowHost::SaveScreenshotNow() {
   if (!SaveScreenshot(std::filesystem::current_path(ignored), *frame_, shown_palette_, error)) {
     process_.WriteError("morvane: screenshot: " + error + "\n");
   }
+}
+
+void WindowHost::StartRecording(std::unique_ptr<GifWriter> writer) {
+  recording_ = std::make_unique<GifRecorder>(std::move(writer), shown_palette_,
+                                             GifRecorder::Timing::kRealTime, process_);
+  recorded_at_.reset();
+  // From the picture as it stands; at the start of the run, from the first one handed over.
+  record_due_ = have_frame_;
+}
+
+void WindowHost::StopRecording(Clock::time_point now) {
+  TakeFrame();
+  recording_->Finish(frame_.get(), now);
+  recording_.reset();
+}
+
+void WindowHost::ToggleRecording() {
+  if (!shown_) return;
+  if (recording_ != nullptr) {
+    StopRecording(Clock::now());
+    return;
+  }
+  std::error_code ignored;
+  const std::filesystem::path folder = std::filesystem::current_path(ignored);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string name = StampedName(local, ".gif", [&folder](const std::string& candidate) {
+    return NameTaken(folder, candidate);
+  });
+  std::string error;
+  std::unique_ptr<GifWriter> writer = GifWriter::Create(folder / name, shown_palette_, error);
+  if (writer == nullptr) {
+    process_.WriteError("morvane: recording: " + error + "\n");
+    return;
+  }
+  StartRecording(std::move(writer));
 }
 
 }  // namespace

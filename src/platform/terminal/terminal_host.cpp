@@ -401,6 +401,9 @@ void TerminalHost::Act(Keyboard& keyboard, const TerminalEvent& event) {
     case Kind::kFaster:
       pace_.Faster();
       break;
+    case Kind::kRecord:
+      // Recordings start and stop only in a window; here --record records the whole run.
+      break;
   }
 }
 

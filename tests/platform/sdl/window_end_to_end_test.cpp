@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +23,7 @@
 #include "program/color_picker.h"
 #include "screen/default_palette.h"
 #include "screen/glyphs.h"
+#include "support/gif_reading.h"
 #include "x_server.h"
 
 namespace morvane {
@@ -33,8 +37,8 @@ using testing::XServer;
 
 constexpr auto kStartTime = 20s;
 constexpr auto kEndTime = 10s;
-// The window's title, with the pace while it is limited.
-constexpr const char* kTitle = "MORVANE( - [0-9,]+ passes/s)?";
+// The window's title, with the pace while it is limited and a word while it records.
+constexpr const char* kTitle = "MORVANE( - [0-9,]+ passes/s)?( - recording)?";
 
 // The picture in a snapshot file, once the file is whole.
 std::optional<PixelStore> LoadWhenWritten(const fs::path& path, std::chrono::milliseconds timeout) {
@@ -476,6 +480,111 @@ TEST_F(WindowEndToEndTest, AScaleTooLargeForTheDesktopIsRefusedBeforeAnythingRun
     EXPECT_FALSE(fs::exists(work_ / "snap")) << "the snapshot folder was made";
     EXPECT_FALSE(server_->HasWindow(kTitle));
   }
+}
+
+// The recordings in the test's folder that Ctrl+Alt+R made, by name.
+std::vector<fs::path> KeyRecordings(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("morvane-", 0) == 0) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// A window recording read back: every frame at least 1/50 s after the one before, the
+// delays adding up to the time it lasted, which lies between the two given (with a
+// hundredth of a second of rounding and one last frame of 1/50 s).
+testing::GifRead ExpectRealTimeRecording(const fs::path& gif, std::chrono::milliseconds at_least,
+                                         std::chrono::milliseconds at_most) {
+  const testing::GifRead read = testing::ReadGif(gif);
+  EXPECT_TRUE(read.ok) << gif << ": " << read.error;
+  EXPECT_EQ(read.palette, DefaultPalette);
+  int total_cs = 0;
+  for (const testing::GifFrame& frame : read.frames) {
+    EXPECT_GE(frame.delay_cs, 2) << gif;
+    total_cs += frame.delay_cs;
+  }
+  EXPECT_GE(total_cs * 10, at_least.count() - 10) << gif;
+  EXPECT_LE(total_cs * 10, at_most.count() + 30) << gif;
+  return read;
+}
+
+// --record in a window: from the title to the end of the run, with real delays, the last
+// frame the picture at the end; the title says that it records.
+TEST_F(WindowEndToEndTest, RecordTakesTheRunFromTheTitleToItsEnd) {
+  using std::chrono::duration_cast;
+  using std::chrono::milliseconds;
+  const auto before_start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Start({"--record", "run.gif"})) << testing::ReadFile(work_ / "stderr.txt");
+  EXPECT_EQ(WaitForName("MORVANE - recording"), "MORVANE - recording");
+  Type("space");
+  std::this_thread::sleep_for(1500ms);
+  Type("space");
+  ASSERT_TRUE(LoadWhenWritten(work_ / "snap" / "wait-2.png", kStartTime));
+  Type("space");
+  ExpectCleanEnd();
+  const auto ended = std::chrono::steady_clock::now();
+
+  // It holds at least the doodle's 1.5 s.
+  const testing::GifRead read = ExpectRealTimeRecording(
+      work_ / "run.gif", 1500ms, duration_cast<milliseconds>(ended - before_start));
+  const auto title = LoadWhenWritten(work_ / "snap" / "wait-1.png", 1s);
+  const auto exit = LoadWhenWritten(work_ / "snap" / "exit.png", 1s);
+  ASSERT_TRUE(title && exit && read.frames.size() >= 3);
+  EXPECT_EQ(read.frames.front().picture.pixels, title->pixels) << "the first frame";
+  EXPECT_EQ(read.frames.back().picture.pixels, exit->pixels) << "the last frame";
+  const auto most_frames = duration_cast<milliseconds>(ended - before_start).count() / 20 + 1;
+  EXPECT_LE(read.frames.size(), static_cast<std::size_t>(most_frames));
+}
+
+// Ctrl+Alt+R starts and stops recordings that the program never sees, each in a file of
+// its own named by the time, with a counter when that name is taken.
+TEST_F(WindowEndToEndTest, CtrlAltRStartsAndStopsARecording) {
+  ASSERT_TRUE(Start()) << testing::ReadFile(work_ / "stderr.txt");
+  // The names of the coming seconds are taken: each recording must count past them.
+  std::set<fs::path> taken;
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t second = now - 1; second < now + 30; ++second) {
+    std::tm local{};
+    localtime_r(&second, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "morvane-%Y%m%d-%H%M%S.gif", &local);
+    std::ofstream(work_ / name) << "keep";
+    taken.insert(work_ / name);
+  }
+  Type("space ctrl+alt+r");
+  EXPECT_EQ(WaitForName("MORVANE - recording"), "MORVANE - recording");
+  std::this_thread::sleep_for(1s);
+  Type("ctrl+alt+r");
+  EXPECT_EQ(WaitForName("MORVANE"), "MORVANE");
+  Type("ctrl+alt+r ctrl+alt+r ctrl+alt+r ctrl+alt+r");
+  EXPECT_EQ(WaitForName("MORVANE"), "MORVANE");
+  ASSERT_TRUE(program_->Running());
+  EXPECT_FALSE(fs::exists(work_ / "snap" / "wait-2.png")) << "a recording key reached the program";
+  Type("space space");
+  ExpectCleanEnd();
+
+  std::vector<fs::path> recordings;
+  for (const fs::path& gif : KeyRecordings(work_)) {
+    if (taken.count(gif) != 0) {
+      EXPECT_EQ(testing::ReadFile(gif), "keep") << gif;
+    } else {
+      recordings.push_back(gif);
+    }
+  }
+  ASSERT_EQ(recordings.size(), 3u);
+  for (const fs::path& gif : recordings) {
+    const std::string name = gif.filename().string();
+    EXPECT_TRUE(taken.count(work_ / (name.substr(0, 23) + ".gif")) != 0 && name[23] == '-')
+        << name << " counts past a taken name";
+    const testing::GifRead read = testing::ReadGif(gif);
+    EXPECT_TRUE(read.ok && !read.frames.empty()) << gif << ": " << read.error;
+  }
+  // The first lasted a second of the doodle, which changed in every frame.
+  const testing::GifRead first = ExpectRealTimeRecording(recordings[0], 1000ms, 5000ms);
+  EXPECT_GE(first.frames.size(), 10u);
 }
 
 }  // namespace

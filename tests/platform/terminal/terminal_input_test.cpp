@@ -59,6 +59,9 @@ std::vector<std::string> Typed(const std::string& bytes) {
       case Kind::kFaster:
         typed.push_back("faster");
         break;
+      case Kind::kRecord:
+        typed.push_back("record");
+        break;
     }
   }
   return typed;
