@@ -230,6 +230,9 @@ void WebHost::Act(const KeyPressReader::Action& action, Keyboard& keyboard) {
     case Kind::kScreenshot:
       PageAct(kScreenshot);
       break;
+    case Kind::kRecord:
+      // A page writes no files, and records nothing.
+      break;
   }
 }
 
