@@ -52,9 +52,6 @@ EM_JS(void, PageAct, (int what), { Module.page.act(what); });
 // The page's title, which names the pace when it is limited.
 EM_JS(void, PageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 
-// The shortest span over which the loop's rate is measured, in seconds.
-constexpr double kMeasureSpan = 0.1;
-
 enum PageEventKind { kNoEvent = 0, kPress = 1, kRelease = 2, kTap = 3, kFocusLost = 4 };
 enum PageAction { kToggleFullScreen = 1, kScreenshot = 2 };
 
@@ -62,9 +59,9 @@ enum PageAction { kToggleFullScreen = 1, kScreenshot = 2 };
 
 WebHost::WebHost(std::optional<KeyScript> script, std::optional<std::uint64_t> speed,
                  Process& process)
-    : pace_(speed) {
+    : pace_(speed), keeper_(pace_) {
   if (script) script_.emplace(std::move(*script), process);
-  TakePace(0);
+  PageSetTitle(TitleForPace(keeper_.limit()).c_str());
 }
 
 bool WebHost::CanShowPicture(std::string&) {
@@ -105,7 +102,7 @@ void WebHost::HoldWhilePaused(Keyboard& keyboard) {
   while (pause_.held()) {
     PageSleep(-1);
     TakePageEvents(keyboard);
-    span_open_ = false;
+    keeper_.Interrupted();
     last_turn_ms_ = emscripten_get_now();
   }
 }
@@ -113,55 +110,26 @@ void WebHost::HoldWhilePaused(Keyboard& keyboard) {
 void WebHost::IdleUntilInput(Keyboard& keyboard) {
   // A script has its keys ready at their polls: its waits do not sleep.
   if (script_) return;
-  span_open_ = false;
+  keeper_.Interrupted();
   PageSleep(-1);
   last_turn_ms_ = emscripten_get_now();
   // The next poll takes what came.
   keyboard.CallAttention();
 }
 
-void WebHost::TakePace(std::uint64_t polls) {
-  limit_ = pace_.limit();
-  if (limit_ == LivePace::kFullSpeed) {
-    pacer_.reset();
-  } else {
-    pacer_.emplace(limit_);
-  }
-  batch_ends_at_ = polls;
-  // What was measured belongs to the old pace.
-  measured_.reset();
-  span_open_ = false;
-  PageSetTitle(TitleForPace(limit_).c_str());
-}
-
-void WebHost::Measure(std::uint64_t polls, Clock::time_point now) {
-  if (span_open_ && polls >= span_polls_) {
-    const std::chrono::duration<double> span = now - span_began_;
-    if (span.count() < kMeasureSpan) return;
-    measured_ = static_cast<double>(polls - span_polls_) / span.count();
-  }
-  span_polls_ = polls;
-  span_began_ = now;
-  span_open_ = true;
-}
-
 void WebHost::KeepPace(Keyboard& keyboard) {
   const std::uint64_t polls = keyboard.polls();
-  Measure(polls, Clock::now());
-  if (pace_.Apply(measured_) || pace_.limit() != limit_) TakePace(polls);
-  if (!pacer_) return;
-  if (polls >= batch_ends_at_) {
-    const Clock::time_point until = pacer_->BatchEnds(polls, Clock::now());
-    const double wait_ms = std::chrono::duration<double, std::milli>(until - Clock::now()).count();
+  if (keeper_.Update(polls, Clock::now())) PageSetTitle(TitleForPace(keeper_.limit()).c_str());
+  if (const auto until = keeper_.BatchWait(polls, Clock::now())) {
+    const double wait_ms = std::chrono::duration<double, std::milli>(*until - Clock::now()).count();
     if (wait_ms > 0) {
       // The browser has its turn while the loop waits; an event of the page cuts it short.
       PageSleep(emscripten_get_now() + wait_ms);
       last_turn_ms_ = emscripten_get_now();
       TakePageEvents(keyboard);
     }
-    batch_ends_at_ = polls + pacer_->batch_passes();
   }
-  keyboard.SetAttentionNoLaterThan(batch_ends_at_);
+  if (const auto batch_end = keeper_.batch_ends_at()) keyboard.SetAttentionNoLaterThan(*batch_end);
 }
 
 void WebHost::TakePageEvents(Keyboard& keyboard) {

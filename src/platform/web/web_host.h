@@ -8,7 +8,7 @@
 #include "platform/key_press_reader.h"
 #include "platform/key_script_player.h"
 #include "platform/live_pace.h"
-#include "platform/pacer.h"
+#include "platform/pace_keeper.h"
 #include "platform/pause_hold.h"
 
 namespace morvane {
@@ -21,8 +21,8 @@ class Process;
 // the page's own event loop), and its key waits sleep until the page has an event.
 //
 // Its waits are the browser's turns, never a sleep of the thread, which is the page's
-// only one: so it keeps the pace itself (with the shared Pacer and LivePace) where other
-// hosts are wrapped in a PacedHost, and it holds the program for the Pause key by waiting
+// only one: so it keeps the pace itself (with the shared PaceKeeper) where other hosts are
+// wrapped in a PacedHost, and it holds the program for the Pause key by waiting
 // for the page's next event rather than in PauseHold::WaitWhileHeld.
 class WebHost final : public Host {
  public:
@@ -39,28 +39,18 @@ class WebHost final : public Host {
   void IdleUntilInput(Keyboard& keyboard) override;
 
  private:
-  using Clock = Pacer::Clock;
+  using Clock = PaceKeeper::Clock;
 
   void TakePageEvents(Keyboard& keyboard);
   void Act(const KeyPressReader::Action& action, Keyboard& keyboard);
   void HoldWhilePaused(Keyboard& keyboard);
   void KeepPace(Keyboard& keyboard);
-  void TakePace(std::uint64_t polls);
-  // The loop's rate, over spans of at least a tenth of a second without a key wait or a
-  // hold in them.
-  void Measure(std::uint64_t polls, Clock::time_point now);
 
   std::optional<KeyScriptPlayer> script_;
   KeyPressReader presses_;
   PauseHold pause_;
   LivePace pace_;
-  std::uint64_t limit_ = LivePace::kFullSpeed;  // the pace the pacer keeps
-  std::optional<Pacer> pacer_;                  // none at full speed
-  std::uint64_t batch_ends_at_ = 0;
-  std::optional<double> measured_;
-  std::uint64_t span_polls_ = 0;
-  Clock::time_point span_began_;
-  bool span_open_ = false;
+  PaceKeeper keeper_;
   double last_turn_ms_ = 0;  // when the browser last had its turn
   bool given_back_ = false;
 };
