@@ -9,6 +9,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/pixel_store.h"
+#include "platform/press_on_program_thread.h"
 #include "platform/web/page_keys.h"
 
 namespace morvane {
@@ -173,25 +174,8 @@ void WebHost::Act(const KeyPressReader::Action& action, Keyboard& keyboard) {
   const bool for_the_program =
       action.kind == Kind::kKey || action.kind == Kind::kBreak || action.kind == Kind::kPause;
   if (script_ && for_the_program) return;
+  if (ActOnPress(action, keyboard, pause_, pace_)) return;
   switch (action.kind) {
-    case Kind::kNothing:
-      break;
-    case Kind::kKey:
-      if (!pause_.SwallowsKey()) keyboard.Type(action.key);
-      break;
-    case Kind::kBreak:
-      pause_.Release();
-      keyboard.RaiseBreak();
-      break;
-    case Kind::kPause:
-      pause_.PausePressed();
-      break;
-    case Kind::kSlower:
-      pace_.Slower();
-      break;
-    case Kind::kFaster:
-      pace_.Faster();
-      break;
     case Kind::kFullScreen:
       PageAct(kToggleFullScreen);
       break;
@@ -200,6 +184,7 @@ void WebHost::Act(const KeyPressReader::Action& action, Keyboard& keyboard) {
       break;
     case Kind::kRecord:
       // A page writes no files, and records nothing.
+    default:
       break;
   }
 }
