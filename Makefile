@@ -17,10 +17,17 @@ FUZZ_SECONDS ?= 60
 # `make package` builds the Debian package in PACKAGE_BUILD.
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= build-package
+# The page: the same program compiled with Emscripten into $(WEB_BUILD)/site/, and
+# served on 127.0.0.1, port WEB_PORT (0 takes a free one). Debian's em++ finds its JavaScript
+# optimiser's parser (node-acorn) only through NODE_PATH.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 .PHONY: all deps test-deps configure build run test test-sanitize test-thread test-fuzz bench \
   clean
 .PHONY: install package test-install
+.PHONY: web-deps web serve-web test-web bench-web
 
 all: build
 
@@ -50,6 +57,7 @@ test: test-deps
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-install
+	@$(MAKE) --no-print-directory test-web
 	@$(MAKE) --no-print-directory test-sanitize test-thread test-fuzz
 
 test-sanitize: test-deps
@@ -102,5 +110,28 @@ bench: build
 bench-window: build
 	sh bench/window_against_headless.sh ./$(BUILD)/morvane
 
+web-deps:
+	@sh tools/install-deps.sh --web
+
+web: web-deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR="$$(command -v node)" \
+	  -DMORVANE_NATIVE_BINARY=$(abspath $(BUILD))/morvane
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	node tools/serve_web.mjs $(WEB_BUILD)/site $(WEB_PORT)
+
+# The page in the system's Chromium, its pictures compared with the native headless host's.
+test-web: test-deps build web
+	ctest --test-dir $(WEB_BUILD) --output-on-failure
+
+# Passes per second of the doodling loop in Chromium and natively, side by side; the
+# page's size, its time to the first title frame and its frame intervals.
+bench-web: test-deps build web
+	ctest --test-dir $(WEB_BUILD) -R browser_driver --output-on-failure >/dev/null
+	node bench/web_speed.mjs $(abspath $(BUILD))/morvane $(WEB_BUILD)
+	node bench/web_page.mjs $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(THREAD_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(THREAD_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD)

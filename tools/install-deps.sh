@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages that building and testing need, when any is missing:
-# building alone by default, testing with --test, the Debian package with --package.
+# building alone by default, testing with --test, the Debian package with --package, the
+# page with --web.
 # As root it uses apt-get directly, otherwise sudo; where neither is possible it prints
 # the exact apt-get line and stops.
 set -eu
@@ -17,6 +18,16 @@ if [ "${1:-}" = "--test" ]; then
   packages="$packages desktop-file-utils appstream mandoc man-db lintian bash-completion"
   # The terminal host's checks: a terminal to run it in, and a sixel decoder.
   packages="$packages tmux libsixel-bin"
+fi
+# The page (make web): Emscripten, whose optimiser needs node's acorn; its tests drive the
+# system's Chromium through a driver that npm installs.
+if [ "${1:-}" = "--web" ] || [ "${1:-}" = "--test" ]; then
+  packages="$packages emscripten node-acorn nodejs"
+  # Debian's npm, unless a nodejs that carries its own npm is installed.
+  command -v npm >/dev/null 2>&1 || packages="$packages npm"
+fi
+if [ "${1:-}" = "--test" ]; then
+  packages="$packages chromium"
 fi
 
 missing=""

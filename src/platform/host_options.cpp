@@ -63,6 +63,12 @@ std::optional<std::int64_t> ParseClockTime(const std::string& text) {
   return ((hour * 60LL + minute) * 60 + second) * 1000 + hundredths * 10;
 }
 
+std::optional<std::uint64_t> ParseSpeed(const std::string& text) {
+  std::uint64_t speed = 0;
+  if (!ParseCount<std::uint64_t>(text, 1'000'000'000'000ULL, speed)) return std::nullopt;
+  return speed;
+}
+
 bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options,
                       std::string& error) {
   options = HostOptions{};
@@ -139,12 +145,11 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
       }
       options.scale = scale;
     } else if (name == "--speed") {
-      std::uint64_t speed = 0;
-      if (!ParseCount<std::uint64_t>(*value, 1'000'000'000'000ULL, speed)) {
+      options.speed = ParseSpeed(*value);
+      if (!options.speed) {
         error = "--speed " + Quoted(*value) + " is not a whole number of passes per second from 1";
         return false;
       }
-      options.speed = speed;
     } else if (name == "--record") {
       if (value->empty()) {
         error = "--record needs a file name";

@@ -41,6 +41,9 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
 // Parses "HH:MM:SS" or "HH:MM:SS.hh" into milliseconds since midnight.
 std::optional<std::int64_t> ParseClockTime(const std::string& text);
 
+// Parses a --speed value: a whole number of passes per second from 1.
+std::optional<std::uint64_t> ParseSpeed(const std::string& text);
+
 // Creates the snapshot folder when missing and checks that files can be written in it.
 bool PrepareSnapshotDir(const std::filesystem::path& dir, std::string& error);
 

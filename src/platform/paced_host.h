@@ -3,11 +3,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "platform/host.h"
 #include "platform/live_pace.h"
-#include "platform/pacer.h"
+#include "platform/pace_keeper.h"
 
 namespace morvane {
 
@@ -31,26 +30,13 @@ class PacedHost final : public Host {
   void IdleUntilInput(Keyboard& keyboard) override;
 
  private:
-  using Clock = Pacer::Clock;
+  using Clock = PaceKeeper::Clock;
 
   // The host's own turn; a long one (the Pause key's hold) is left out of the rate.
   void AttendHost(Keyboard& keyboard);
-  // The rate is measured over spans of polls that contain no key wait and no hold.
-  void Measure(std::uint64_t polls, Clock::time_point now);
-  void StartMeasuring(std::uint64_t polls, Clock::time_point now);
-  void TakePace(std::uint64_t polls);
 
   std::unique_ptr<Host> host_;
-  LivePace& pace_;
-  std::uint64_t limit_ = LivePace::kFullSpeed;  // the pace the pacer keeps
-  std::optional<Pacer> pacer_;                  // none at full speed
-  std::uint64_t batch_ends_at_ = 0;
-  std::optional<double> measured_;  // passes a second over the last span
-  bool measured_waited_ = false;    // whether the loop waited for its pace in that span
-  bool span_waited_ = false;        // whether it has waited in the span being measured
-  std::uint64_t span_polls_ = 0;
-  Clock::time_point span_began_;
-  bool span_open_ = false;
+  PaceKeeper keeper_;
 };
 
 }  // namespace morvane

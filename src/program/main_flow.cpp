@@ -127,6 +127,30 @@ struct PollResult {
   return {key, TakeRegisters(home)};
 }
 
+// What ends a run of quiet passes.
+enum class LoopEvent { kColorChange, kPoll };
+
+// Passes for as long as each needs nothing but the registers, the picture and the
+// keyboard's attention point: until a colour change is due (after the step, before the
+// pixel) or a poll is not quiet. Out of line and calling nothing, so that the passes are
+// compiled on their own, whatever the events around them call.
+[[gnu::noinline]] LoopEvent RunQuietPasses(LoopRegisters& registers, GraphicsScreen& screen,
+                                           const Keyboard& keyboard) {
+  LoopRegisters loop = registers;
+  for (;;) {
+    FastWalkStep(loop.walk);
+    if (ColorChangeDue(loop.walk)) [[unlikely]] {
+      registers = loop;
+      return LoopEvent::kColorChange;
+    }
+    PlotAtWalker(screen, loop);
+    if (!CountQuietPoll(loop, keyboard)) [[unlikely]] {
+      registers = loop;
+      return LoopEvent::kPoll;
+    }
+  }
+}
+
 }  // namespace
 
 void ShowTitleScreen(Services& services) {
@@ -165,15 +189,15 @@ void RunDoodling(WalkerState& state, Services& services) {
   LoopRegisters loop = TakeRegisters(home);
   // Each pass: the walk step, the colour check, the pixel, the poll.
   for (;;) {
-    FastWalkStep(loop.walk);
-    if (ColorChangeDue(loop.walk)) [[unlikely]]
+    if (RunQuietPasses(loop, screen, keyboard) == LoopEvent::kColorChange) {
+      // The rest of the pass.
       loop = PickNewColorBetween(loop, home);
-    PlotAtWalker(screen, loop);
-    if (!CountQuietPoll(loop, keyboard)) [[unlikely]] {
-      const PollResult poll = PollKeyBetween(loop, home);
-      if (poll.key) break;
-      loop = poll.loop;
+      PlotAtWalker(screen, loop);
+      if (CountQuietPoll(loop, keyboard)) continue;
     }
+    const PollResult poll = PollKeyBetween(loop, home);
+    if (poll.key) break;
+    loop = poll.loop;
   }
 }
 

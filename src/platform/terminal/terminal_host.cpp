@@ -21,6 +21,7 @@
 #include "platform/keyboard.h"
 #include "platform/pause_hold.h"
 #include "platform/pixel_store.h"
+#include "platform/press_on_program_thread.h"
 #include "platform/screenshot.h"
 #include "platform/terminal/block_picture.h"
 #include "platform/terminal/cell_writer.h"
@@ -374,35 +375,18 @@ void TerminalHost::Act(Keyboard& keyboard, const TerminalEvent& event) {
   }
   const KeyPressReader::Action action =
       presses_.Press(event.position, event.typed, event.modifiers, false);
+  // The hold for Pause begins once this attention point has done its work (Attend).
+  if (ActOnPress(action, keyboard, pause_, pace_)) return;
   using Kind = KeyPressReader::Action::Kind;
   switch (action.kind) {
-    case Kind::kNothing:
-      break;
-    case Kind::kKey:
-      if (!pause_.SwallowsKey()) keyboard.Type(action.key);
-      break;
-    case Kind::kBreak:
-      pause_.Release();
-      keyboard.RaiseBreak();
-      break;
-    case Kind::kFullScreen:
-      // A terminal's size is its own: there is no full screen to switch to.
-      break;
     case Kind::kScreenshot:
       SaveScreenshotNow();
       break;
-    case Kind::kPause:
-      // The hold begins once this attention point has done its work (Attend).
-      pause_.PausePressed();
-      break;
-    case Kind::kSlower:
-      pace_.Slower();
-      break;
-    case Kind::kFaster:
-      pace_.Faster();
-      break;
+    case Kind::kFullScreen:
+      // A terminal's size is its own: there is no full screen to switch to.
     case Kind::kRecord:
       // Recordings start and stop only in a window; here --record records the whole run.
+    default:
       break;
   }
 }
