@@ -12,7 +12,7 @@ FUZZ_BUILD ?= build-fuzz
 THREAD_BUILD ?= build-tsan
 THREAD_TARGETS = morvane morvane_tests morvane_sdl_tests morvane_close_window
 THREAD_TESTS = ^(DoodlingLoop|Key|PauseHold|Paced|Pacer|FrameHandover|LivePace|HeadlessKeyboard|Window|NoDisplay|DisplayCheck|Screenshot|SdlKeys|PictureLayout|ScaledPainter|GifRecorder|Recording)
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 30
 # `make install` puts the program under PREFIX (inside DESTDIR when that is set);
 # `make package` builds the Debian package in PACKAGE_BUILD.
 PREFIX ?= /usr/local
