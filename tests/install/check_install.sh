@@ -9,21 +9,9 @@
 # (alone and with the tree around it), the icons' sizes and the bash completion.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/../.." && pwd)
-here=$root/tests/install
 build=${1:?usage: check_install.sh BUILD}
-make=${MAKE:-make}
 id=io.github.morvane.morvane
-version=$(sed -n '1s/^morvane (\([^)]*\)).*/\1/p' "$root/data/changelog")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+. "$(dirname "$0")/check_common.sh"
 
 # install_into DEST [PREFIX]
 install_into() {
@@ -181,7 +169,4 @@ morvane --clock |
 morvane --snapshot @WORK@/pick/sho|@WORK@/pick/shots
 CASES
 
-if [ "$failures" -gt 0 ]; then
-  echo "check_install: $failures check(s) failed" >&2
-  exit 1
-fi
+finish check_install

@@ -8,20 +8,8 @@
 # program, and lintian with no error and no warning.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/../.." && pwd)
-here=$root/tests/install
 package_build=${1:?usage: check_package.sh PACKAGE_BUILD}
-make=${MAKE:-make}
-version=$(sed -n '1s/^morvane (\([^)]*\)).*/\1/p' "$root/data/changelog")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+. "$(dirname "$0")/check_common.sh"
 
 if ! "$make" -C "$root" --no-print-directory package PACKAGE_BUILD="$package_build" \
      JOBS="${JOBS:-2}" >"$work/package.log" 2>&1; then
@@ -93,7 +81,4 @@ else
   cat "$work/lintian.log" >&2
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "check_package: $failures check(s) failed" >&2
-  exit 1
-fi
+finish check_package
