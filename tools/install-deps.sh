@@ -7,7 +7,7 @@
 # the exact apt-get line and stops.
 set -eu
 
-packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev unifont libchafa-dev"
+packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev unifont libchafa-dev"
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then
   # The Debian package: dpkg-shlibdeps and dpkg-buildflags, and file, which CPack uses.
   packages="$packages dpkg-dev file"
