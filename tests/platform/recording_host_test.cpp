@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
@@ -19,10 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A headless host that keeps the picture as it stands at every call of Attend.
+// A headless host that keeps the picture as it stands at every call of Attend, and takes
+// `attend_time` over each, as a host that shows the picture would.
 class WatchingHost final : public Host {
  public:
-  WatchingHost(KeyScript script, Process& process) : host_(std::move(script), process) {}
+  WatchingHost(KeyScript script, Process& process, std::chrono::microseconds attend_time)
+      : host_(std::move(script), process), attend_time_(attend_time) {}
 
   bool CanShowPicture(std::string& why) override { return host_.CanShowPicture(why); }
   void ShowPicture(const PixelStore& store, const Palette& palette) override {
@@ -34,6 +38,7 @@ class WatchingHost final : public Host {
   void Attend(Keyboard& keyboard) override {
     if (store_ != nullptr) seen.insert_or_assign(keyboard.polls(), *store_);
     host_.Attend(keyboard);
+    if (attend_time_.count() > 0) std::this_thread::sleep_for(attend_time_);
   }
   void IdleUntilInput(Keyboard& keyboard) override { host_.IdleUntilInput(keyboard); }
 
@@ -41,28 +46,33 @@ class WatchingHost final : public Host {
 
  private:
   HeadlessHost host_;
+  std::chrono::microseconds attend_time_;
   const PixelStore* store_ = nullptr;
 };
 
-// The whole program on a watched headless host, recorded every `every` polls.
+// The whole program on a watched headless host, recorded every `every` polls, or in real
+// time at attention points no further apart than that.
 struct RecordedRun {
-  RecordedRun(const std::string& keys, std::uint64_t every, const fs::path& gif)
+  RecordedRun(const std::string& keys, std::uint64_t every, const fs::path& gif,
+              GifRecorder::Timing timing = GifRecorder::Timing::kEveryPicture,
+              std::chrono::microseconds attend_time = {})
       : record(*store, DefaultPalette, process, std::nullopt) {
     KeyScript script;
     std::string error;
     EXPECT_TRUE(KeyScript::Parse(keys, script, error)) << error;
-    auto watching = std::make_unique<WatchingHost>(script, process);
+    auto watching = std::make_unique<WatchingHost>(script, process, attend_time);
     watched = watching.get();
     std::unique_ptr<GifWriter> writer = GifWriter::Create(gif, DefaultPalette, error);
     EXPECT_NE(writer, nullptr) << error;
     host = std::make_unique<RecordingHost>(
         std::move(watching),
-        std::make_unique<GifRecorder>(std::move(writer), DefaultPalette,
-                                      GifRecorder::Timing::kEveryPicture, process),
-        GifRecorder::Timing::kEveryPicture, every);
+        std::make_unique<GifRecorder>(std::move(writer), DefaultPalette, timing, process), timing,
+        every);
     keyboard = std::make_unique<Keyboard>(*host, record);
     Platform platform{*store, *host, *keyboard, clock, environment, process, record};
+    const auto began = std::chrono::steady_clock::now();
     status = RunMorvane(platform);
+    lasted = std::chrono::steady_clock::now() - began;
   }
 
   testing::RecordingProcess process;
@@ -74,6 +84,7 @@ struct RecordedRun {
   std::unique_ptr<Host> host;
   std::unique_ptr<Keyboard> keyboard;
   int status = -1;
+  std::chrono::steady_clock::duration lasted{};
 };
 
 TEST(RecordingHostTest, AFrameAtTheFirstPollEveryNPollsAfterAndAtTheEnd) {
@@ -101,6 +112,36 @@ TEST(RecordingHostTest, AFrameAtTheFirstPollEveryNPollsAfterAndAtTheEnd) {
   // The title frames after the first change nothing; the doodle's frames do.
   EXPECT_EQ(read.frames[1].rect, (PixelRect{0, 0, 1, 1}));
   EXPECT_FALSE(read.frames[4].picture.pixels == read.frames[5].picture.pixels);
+}
+
+// A host without frames of its own (a terminal) is recorded in real time: a frame at most
+// every 1/50 s, each lasting until the next, and the last the picture at the end.
+TEST(RecordingHostTest, InRealTimeFramesAreAFiftiethApartAtLeastAndAddUpToTheRun) {
+  using std::chrono::milliseconds;
+  const fs::path work = testing::FreshFolder("recording_host", "real_time");
+  // Each attention point takes a millisecond: the run lasts some tenths of a second.
+  const RecordedRun run("+20000,space,+300000,space,+1000,space", 1'000, work / "run.gif",
+                        GifRecorder::Timing::kRealTime, std::chrono::microseconds(1000));
+  ASSERT_EQ(run.status, 0) << run.process.errors;
+  const auto lasted_ms = std::chrono::duration_cast<milliseconds>(run.lasted).count();
+
+  const testing::GifRead read = testing::ReadGif(work / "run.gif");
+  ASSERT_TRUE(read.ok) << read.error;
+  ASSERT_GE(read.frames.size(), 3u);
+  EXPECT_LE(static_cast<long>(read.frames.size()), lasted_ms / 20 + 2) << lasted_ms << " ms";
+  int total_cs = 0;
+  std::string delays;
+  for (const testing::GifFrame& frame : read.frames) {
+    EXPECT_GE(frame.delay_cs, 2);
+    total_cs += frame.delay_cs;
+    delays += std::to_string(frame.delay_cs) + " ";
+  }
+  // The delays run from the first frame to the last, which is shown for 1/50 s more; the
+  // frame at the end may follow the one before sooner, and still lasts 1/50 s; and each
+  // time is rounded to a hundredth.
+  EXPECT_LE(total_cs * 10, lasted_ms + 50) << delays;
+  EXPECT_GE(total_cs * 10, lasted_ms / 2);
+  EXPECT_TRUE(read.frames.back().picture.pixels == run.store->pixels) << "the last frame";
 }
 
 }  // namespace
