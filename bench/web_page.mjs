@@ -19,7 +19,7 @@ process.env.MORVANE_SITE ??= resolve(webBuild, 'site');
 process.env.MORVANE_DRIVER ??= resolve(webBuild, 'browser-driver', 'node_modules');
 process.env.MORVANE_CHROMIUM ??= '/usr/bin/chromium';
 const { launchBrowser, openPage, serveSite, waitForRun } =
-    await import('../tests/platform/web/page_driver.mjs');
+    await import('../tests/hosts/page/page_driver.mjs');
 
 let raw = 0;
 let gzipped = 0;

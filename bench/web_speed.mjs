@@ -20,7 +20,7 @@ process.env.MORVANE_DRIVER ??= resolve(webBuild, 'browser-driver', 'node_modules
 process.env.MORVANE_CHROMIUM ??= '/usr/bin/chromium';
 process.env.MORVANE_NATIVE ??= native;
 const { launchBrowser, openPage, serveSite, waitForRun } =
-    await import('../tests/platform/web/page_driver.mjs');
+    await import('../tests/hosts/page/page_driver.mjs');
 
 const keys = `space,+${passesText},x,x`;
 const rateIn = (text) => Number(text.match(/passes\/s: (\d+)/)[1]);

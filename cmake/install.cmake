@@ -55,7 +55,7 @@ add_custom_command(
 
 # The bash completion, from the same option table and the keyboard's key names.
 add_executable(make_completion tools/make_completion.cpp)
-target_link_libraries(make_completion PRIVATE morvane_core)
+target_link_libraries(make_completion PRIVATE morvane_launch)
 add_custom_command(
   OUTPUT ${DATA_DIR}/morvane.bash
   COMMAND make_completion ${DATA_DIR}/morvane.bash

@@ -3,26 +3,29 @@
 // the program on them.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "hosts/headless/headless_host.h"
+#include "hosts/no_display/no_display_host.h"
+#include "launch/host_options.h"
+#include "launch/run_stats.h"
+#include "platform/capture/gif_recorder.h"
+#include "platform/capture/gif_writer.h"
+#include "platform/capture/recording_host.h"
+#include "platform/capture/snapshots.h"
 #include "platform/environment.h"
-#include "platform/gif_recorder.h"
-#include "platform/gif_writer.h"
-#include "platform/headless/headless_host.h"
-#include "platform/host_options.h"
-#include "platform/live_pace.h"
-#include "platform/no_display_host.h"
-#include "platform/paced_host.h"
+#include "platform/pacing/live_pace.h"
+#include "platform/pacing/paced_host.h"
 #include "platform/platform.h"
-#include "platform/recording_host.h"
 #include "program/main_flow.h"
 #include "screen/default_palette.h"
 #ifdef MORVANE_HAVE_WINDOW
-#include "platform/sdl/window_host.h"
+#include "hosts/window/window_host.h"
 #endif
 #ifdef MORVANE_HAVE_TERMINAL
-#include "platform/terminal/terminal_host.h"
+#include "hosts/terminal/terminal_host.h"
 #endif
 
 namespace {
@@ -118,7 +121,10 @@ int main(int argc, char** argv) {
   }
 
   PixelStore store;
-  RunRecord record(store, DefaultPalette, process, options.snapshot_dir);
+  std::optional<Snapshots> snapshots;
+  if (options.snapshot_dir)
+    snapshots.emplace(store, DefaultPalette, process, *options.snapshot_dir);
+  RunStats stats(snapshots ? &*snapshots : nullptr);
   const HostClock clock =
       options.clock_ms_of_day ? HostClock(*options.clock_ms_of_day) : HostClock();
   int status;
@@ -133,10 +139,10 @@ int main(int argc, char** argv) {
           std::make_unique<GifRecorder>(std::move(recording), DefaultPalette, timing, process),
           timing, options.record_every.value_or(kDefaultRecordEvery));
     }
-    Keyboard keyboard(*host, record);
-    Platform platform{store, *host, keyboard, clock, environment, process, record};
+    Keyboard keyboard(*host, stats);
+    Platform platform{store, *host, keyboard, clock, environment, process, stats};
     status = RunMorvane(platform);
   }
-  if (options.stats) process.WriteError(record.StatsLine() + "\n");
+  if (options.stats) process.WriteError(stats.StatsLine() + "\n");
   return status;
 }

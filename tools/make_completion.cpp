@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host_option_table.h"
-#include "platform/pc_keys.h"
+#include "launch/host_option_table.h"
+#include "platform/pc_keyboard/pc_keys.h"
 
 namespace {
 

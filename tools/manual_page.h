@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/host_option_table.h"
+#include "launch/host_option_table.h"
 #include "window_keys.h"
 
 namespace morvane::manual_tool {

@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <optional>
 
 #include "platform/key.h"
 
 namespace morvane {
 
 class Host;
-class RunRecord;
+class RunWatcher;
 
 // The keyboard: the queue of typed keys, the break request, and the count of polls.
 //
@@ -24,7 +25,7 @@ class Keyboard {
  public:
   static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
-  Keyboard(Host& host, RunRecord& record) : host_(host), record_(record) {}
+  Keyboard(Host& host, RunWatcher& watcher) : host_(host), watcher_(watcher) {}
 
   // One poll: true when a key is waiting or the run is to end.
   bool KeyWaiting() {
@@ -98,7 +99,7 @@ class Keyboard {
   void Attend();
 
   Host& host_;
-  RunRecord& record_;
+  RunWatcher& watcher_;
   std::uint64_t polls_ = 0;
   std::atomic<std::uint64_t> attention_at_{0};
   std::deque<Key> queue_;
@@ -108,5 +109,11 @@ class Keyboard {
   bool has_news_ = false;
   bool enhanced_ = true;
 };
+
+// How the standard keyboard functions deliver a key queued by the enhanced keyboard:
+// keys of the separate cursor block lose their 224 character code, and keys that exist
+// only on the enhanced keyboard (F11, F12, and the other new combinations) are not
+// delivered at all.
+std::optional<Key> ReadThroughStandard(Key key);
 
 }  // namespace morvane

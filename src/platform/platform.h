@@ -7,13 +7,13 @@
 #include "platform/keyboard.h"
 #include "platform/pixel_store.h"
 #include "platform/process.h"
-#include "platform/run_record.h"
+#include "platform/run_watcher.h"
 
 namespace morvane {
 
 // Everything the services may reach of the host: the display's pixel store and the host
-// that shows it, the keyboard, the clock, the environment and the process, and the record
-// kept for those who watch the run. The entry point assembles it once per run.
+// that shows it, the keyboard, the clock, the environment and the process, and whoever
+// watches the run. The entry point assembles it once per run.
 struct Platform {
   PixelStore& store;
   Host& host;
@@ -21,7 +21,7 @@ struct Platform {
   const HostClock& clock;
   const Environment& environment;
   Process& process;
-  RunRecord& record;
+  RunWatcher& watcher;
 };
 
 }  // namespace morvane

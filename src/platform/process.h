@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace morvane {
@@ -20,5 +21,10 @@ class Process {
   // Ends the run with this status; never returns.
   [[noreturn]] void Exit(int status) { throw ExitRequest{status}; }
 };
+
+// The text in single quotes, for a message of one line: each control character (a line
+// end, a tab, an escape, DEL) is written as \xHH, so that what was typed can neither break
+// the line nor steer the terminal. Every other byte is kept, so that UTF-8 reads as typed.
+std::string Quoted(std::string_view text);
 
 }  // namespace morvane

@@ -6,7 +6,7 @@
 namespace morvane {
 
 void EndProgram(Platform& platform) {
-  platform.record.ProgramEnds(platform.keyboard.polls());
+  platform.watcher.ProgramEnds(platform.keyboard.polls());
   platform.host.GiveBackDisplay();
   platform.process.Exit(0);
 }

@@ -39,7 +39,7 @@ class TextConsole {
   }
 
   // A key wait begins (for those who watch the run).
-  void BeginKeyWait() { platform_.record.KeyWaitBegins(); }
+  void BeginKeyWait() { platform_.watcher.KeyWaitBegins(); }
   // Between two polls of a key wait: lets the host sleep until it may have input.
   void IdleUntilKey() { platform_.keyboard.IdleUntilInput(); }
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host_options.h"
+#include "launch/host_options.h"
 #include "platform/keyboard.h"
-#include "platform/pc_keys.h"
+#include "platform/pc_keyboard/pc_keys.h"
 
 namespace {
 

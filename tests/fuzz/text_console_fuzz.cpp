@@ -69,7 +69,7 @@ struct Rig {
 
   testing::RecordingProcess process;
   std::unique_ptr<PixelStore> store = std::make_unique<PixelStore>();
-  RunRecord record{*store, DefaultPalette, process, std::nullopt};
+  RunStats record;
   HostClock clock{43'200'000};
   Environment environment = [](const std::string&) { return std::optional<std::string>(); };
   HeadlessHost host{NoKeys(), process};

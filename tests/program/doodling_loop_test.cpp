@@ -130,7 +130,7 @@ template <typename TestHost>
 struct HostRig {
   testing::RecordingProcess process;
   PixelStore store;
-  RunRecord record{store, DefaultPalette, process, std::nullopt};
+  RunStats record;
   HostClock clock{43'200'000};
   Environment environment = [](const std::string&) { return std::optional<std::string>(); };
   TestHost host;

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/png_file.h"
+#include "platform/capture/png_file.h"
 #include "runtime/format_count.h"
 #include "screen/default_palette.h"
 #include "screen/glyphs.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "platform/capture/png_file.h"
 #include "screen/default_palette.h"
 #include "support/gif_reading.h"
 #include "support/program_run.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "platform/capture/png_file.h"
 #include "screen/glyphs.h"
 #include "support/program_run.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/no_display_host.h"
+#include "hosts/no_display/no_display_host.h"
 #include "support/test_rig.h"
 
 namespace morvane {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/changed_rect.h"
+#include "platform/capture/changed_rect.h"
 #include "platform/palette.h"
 #include "platform/pixel_store.h"
 

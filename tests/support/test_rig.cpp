@@ -28,7 +28,7 @@ TestRig::TestRig(const std::string& keys, std::int64_t clock_ms,
         if (it == variables.end()) return std::nullopt;
         return it->second;
       }),
-      record(store, DefaultPalette, process, std::nullopt),
+      record(),
       clock(clock_ms),
       host(std::make_unique<HeadlessHost>(ParseOrThrow(keys), process)),
       keyboard(std::make_unique<Keyboard>(*host, record)),

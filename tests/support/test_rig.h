@@ -6,7 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
+#include "launch/run_stats.h"
 #include "platform/platform.h"
 #include "program/services.h"
 #include "screen/default_palette.h"
@@ -47,7 +48,7 @@ struct TestRig {
   Environment environment;
   RecordingProcess process;
   PixelStore store;
-  RunRecord record;
+  RunStats record;
   HostClock clock;
   std::unique_ptr<HeadlessHost> host;
   std::unique_ptr<Keyboard> keyboard;

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/pc_keyboard/key_script.h"
+
+namespace morvane {
+
+// The host's own options. With none, the program runs in a window exactly as it always
+// did; each option adds a way to script, check or watch it.
+struct HostOptions {
+  bool headless = false;                              // --headless
+  bool terminal = false;                              // --terminal
+  std::optional<std::int64_t> clock_ms_of_day;        // --clock HH:MM:SS[.hh]
+  std::optional<KeyScript> key_script;                // --keys SCRIPT (headless only)
+  std::optional<std::filesystem::path> snapshot_dir;  // --snapshot DIR
+  bool stats = false;                                 // --stats
+  std::optional<int> scale;                           // --scale N (window only)
+  bool fullscreen = false;                            // --fullscreen (window only)
+  std::optional<std::uint64_t> speed;                 // --speed N passes per second
+  std::optional<std::filesystem::path> record_file;   // --record FILE.gif
+  std::optional<std::uint64_t> record_every;          // --record-every N polls (headless)
+  bool verbose = false;                               // --verbose (window only)
+  bool help = false;                                  // --help, -h
+  bool version = false;                               // --version
+};
+
+// The polls between two frames of a headless recording when --record-every is not given.
+inline constexpr std::uint64_t kDefaultRecordEvery = 100'000;
+
+// Parses the arguments after the program name. False, with `error` a one-line message
+// naming what was wrong, for an unknown option, one given twice, a missing or bad value.
+bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options,
+                      std::string& error);
+
+// Parses "HH:MM:SS" or "HH:MM:SS.hh" into milliseconds since midnight.
+std::optional<std::int64_t> ParseClockTime(const std::string& text);
+
+// Parses a --speed value: a whole number of passes per second from 1.
+std::optional<std::uint64_t> ParseSpeed(const std::string& text);
+
+// The text printed by --help.
+std::string UsageText();
+
+}  // namespace morvane

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/capture/snapshots.h"
+
+#include <unistd.h>
+
+#include <system_error>
+#include <vector>
+
+#include "platform/capture/png_file.h"
+#include "platform/process.h"
+
+namespace morvane {
+
+void Snapshots::KeyWaitBegins() {
+  ++key_waits_;
+  if (key_waits_ == 1) Write("wait-1.png");
+  if (key_waits_ == 2) Write("wait-2.png");
+}
+
+void Snapshots::ProgramEnds(std::uint64_t) {
+  if (ended_) return;
+  ended_ = true;
+  Write("exit.png");
+}
+
+void Snapshots::Write(const char* name) {
+  std::string error;
+  if (!WriteIndexedPng(dir_ / name, store_, palette_, error)) {
+    process_.WriteError("morvane: snapshot " + (dir_ / name).string() + ": " + error + "\n");
+  }
+}
+
+bool PrepareSnapshotDir(const std::filesystem::path& dir, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // The folders on the way that do not exist yet, deepest first: when the folder cannot be
+  // made or written, those made here are taken away again, so that nothing is left behind.
+  std::vector<fs::path> missing;
+  for (fs::path at = dir; !at.empty() && !fs::exists(fs::symlink_status(at, ec));
+       at = at.parent_path()) {
+    missing.push_back(at);
+    if (at == at.parent_path()) break;
+  }
+  const auto take_back = [&missing] {
+    std::error_code ignored;
+    for (const fs::path& made : missing) fs::remove(made, ignored);
+  };
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir, ec)) {
+    error = "--snapshot folder " + Quoted(dir.string()) +
+            " cannot be made: " + (ec ? ec.message() : std::string("not a folder"));
+    take_back();
+    return false;
+  }
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    error = "--snapshot folder " + Quoted(dir.string()) + " cannot be written";
+    take_back();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace morvane

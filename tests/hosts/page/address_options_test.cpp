@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "hosts/page/address_options.h"
+
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+TEST(AddressOptionsTest, ReadsEveryOption) {
+  AddressOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseAddressOptions("clock=23:59:59.99&keys=space,%2B5,ctrl%2bbreak&speed=3000&stats",
+                                  options, error))
+      << error;
+  EXPECT_EQ(options.clock_ms_of_day, 86'399'990);
+  ASSERT_TRUE(options.key_script);
+  ASSERT_EQ(options.key_script->items.size(), 2u);
+  EXPECT_EQ(options.key_script->items[1].release_at, 6u);
+  EXPECT_TRUE(options.key_script->items[1].is_break);
+  EXPECT_EQ(options.speed, 3000u);
+  EXPECT_TRUE(options.stats);
+
+  // Escapes anywhere, empty pairs, "stats=" and no query at all.
+  ASSERT_TRUE(ParseAddressOptions("%63lock=12%3A00%3A00&&stats=", options, error)) << error;
+  EXPECT_EQ(options.clock_ms_of_day, 43'200'000);
+  EXPECT_TRUE(options.stats);
+  ASSERT_TRUE(ParseAddressOptions("", options, error));
+  EXPECT_FALSE(options.clock_ms_of_day || options.key_script || options.speed || options.stats);
+}
+
+TEST(AddressOptionsTest, RefusesBadInputWithOneLineNamingIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"clock=25:00:00", "clock='25:00:00' is not a time of day HH:MM:SS or HH:MM:SS.hh"},
+      {"clock=", "clock='' is not a time of day"},
+      {"keys=space,+1000", "(write '+' as %2B)"},
+      {"keys=spacebar", "keys: "},
+      {"speed=0", "speed='0' is not a whole number of passes per second from 1"},
+      {"speed=1e3", "speed='1e3'"},
+      {"stats=yes", "the address option stats takes no value"},
+      {"scale=2", "the address option 'scale' is unknown (known: clock, keys, speed, stats)"},
+      {"clock=12:00:00&clock=13:00:00", "the address option clock is given twice"},
+      {"clock=12%3", "the address has a bad escape in 'clock=12%3'"},
+      {"keys=%zz", "bad escape"},
+      {"clock=%0A", "clock='\\x0A'"},
+  };
+  for (const auto& [query, named] : cases) {
+    AddressOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseAddressOptions(query, options, error)) << query;
+    EXPECT_NE(error.find(named), std::string::npos) << query << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << query << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace morvane
