@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/capture/png_file.h"
 #include "screen/default_palette.h"
 #include "support/gif_reading.h"
+#include "support/png_reading.h"
 #include "support/program_run.h"
 
 namespace morvane {
@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ListFolder;
 using testing::ProgramRun;
+using testing::ReadIndexedPng;
 
 ProgramRun Morvane(std::vector<std::string> args, const fs::path& folder) {
   args.insert(args.begin(), MORVANE_BINARY);

@@ -18,8 +18,8 @@
 
 #include "hosts/terminal/block_picture.h"
 #include "hosts/terminal/terminal_colors.h"
-#include "platform/capture/png_file.h"
 #include "screen/default_palette.h"
+#include "support/png_reading.h"
 #include "support/program_run.h"
 #include "tmux_terminal.h"
 
@@ -27,6 +27,7 @@ namespace morvane {
 namespace {
 
 using testing::FreshFolder;
+using testing::ReadIndexedPng;
 using testing::ScreenCells;
 using testing::TmuxTerminal;
 namespace fs = std::filesystem;

@@ -19,11 +19,11 @@
 
 #include "child_process.h"
 #include "hosts/window/picture_layout.h"
-#include "platform/capture/png_file.h"
 #include "program/color_picker.h"
 #include "screen/default_palette.h"
 #include "screen/glyphs.h"
 #include "support/gif_reading.h"
+#include "support/png_reading.h"
 #include "x_server.h"
 
 namespace morvane {
@@ -32,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::ChildProcess;
+using testing::ReadIndexedPng;
 using testing::Screenshot;
 using testing::XServer;
 
