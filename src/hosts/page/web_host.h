@@ -34,7 +34,6 @@ class WebHost final : public Host {
   bool CanShowPicture(std::string& why) override;
   void ShowPicture(const PixelStore& store, const Palette& palette) override;
   void GiveBackDisplay() override;
-  bool EnhancedKeyboardPresent() override { return true; }
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
 

@@ -56,7 +56,6 @@ class WindowHost final : public Host {
   bool CanShowPicture(std::string& why) override;
   void ShowPicture(const PixelStore& store, const Palette& palette) override;
   void GiveBackDisplay() override;
-  bool EnhancedKeyboardPresent() override { return true; }
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
   void TakeRecording(std::unique_ptr<GifWriter>& recording) override;
