@@ -36,7 +36,8 @@ std::unique_ptr<morvane::Host> MakeDisplayHost(const morvane::HostOptions& optio
                                                morvane::Process& process, morvane::LivePace& pace,
                                                std::string& usage_error) {
 #ifdef MORVANE_HAVE_WINDOW
-  return morvane::MakeWindowHost(options, process, pace, usage_error);
+  return morvane::MakeWindowHost({options.scale, options.fullscreen, options.verbose}, process,
+                                 pace, usage_error);
 #else
   (void)options;
   (void)process;
