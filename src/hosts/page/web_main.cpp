@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "hosts/page/address_options.h"
 #include "hosts/page/page_process.h"
 #include "hosts/page/web_host.h"
+#include "launch/address_options.h"
 #include "launch/run_stats.h"
 #include "platform/environment.h"
 #include "platform/host_clock.h"
@@ -36,7 +36,7 @@ EM_JS(void, PageBadAddress, (const char* message),
 // returns when the run has ended, with its exit status.
 extern "C" EMSCRIPTEN_KEEPALIVE int morvane_run(const char* query) {
   using namespace morvane;
-  AddressOptions options;
+  HostOptions options;
   std::string error;
   if (!ParseAddressOptions(query, options, error)) {
     PageBadAddress(error.c_str());
