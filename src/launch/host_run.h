@@ -19,6 +19,7 @@ namespace morvane {
 // the doodling loop kept for --stats, and the program run on them.
 class HostRun {
  public:
+  // The environment and the process are the caller's, and must outlive the run.
   HostRun(const HostOptions& options, const Environment& environment, Process& process);
 
   // The run's picture, for whoever watches the run from outside (the snapshots).
@@ -26,7 +27,7 @@ class HostRun {
 
   // Runs the program on the host, which is let go as the run ends (so that its display is
   // given back, and a recording around it finished, before the figures are written).
-  // `watcher`, when given, is told of the run's turning points after the figures are.
+  // `watcher`, when given, is told of the run's turning points as well, after the figures.
   // Returns the exit status.
   int Run(std::unique_ptr<Host> host, RunWatcher* watcher = nullptr);
 
