@@ -6,7 +6,7 @@
 namespace morvane {
 namespace {
 
-bool Parse(std::vector<std::string> args, HostOptions& options, std::string& error) {
+bool Parse(const std::vector<std::string>& args, HostOptions& options, std::string& error) {
   return ParseHostOptions(args, options, error);
 }
 

@@ -44,7 +44,7 @@ std::string Contents(const fs::path& path) {
 
 // The recording read back: valid, and its last frame the picture of exit.png.
 testing::GifRead ExpectEndsAtExitPng(const fs::path& gif, const fs::path& exit_png) {
-  const testing::GifRead read = testing::ReadGif(gif);
+  testing::GifRead read = testing::ReadGif(gif);
   EXPECT_TRUE(read.ok) << gif << ": " << read.error;
   EXPECT_EQ(read.palette, DefaultPalette);
   PixelStore exit_picture;

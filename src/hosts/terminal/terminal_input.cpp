@@ -2,7 +2,6 @@
 #include "hosts/terminal/terminal_input.h"
 
 #include <array>
-#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -183,7 +182,7 @@ Parsed Dropped(std::size_t length) {
 }
 
 Parsed Taken(std::size_t length, std::optional<TerminalEvent> event) {
-  return {length, std::move(event)};
+  return {length, event};
 }
 
 std::optional<TerminalEvent> WithModifiers(std::optional<TerminalEvent> event,

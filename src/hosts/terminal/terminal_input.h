@@ -20,8 +20,6 @@ struct TerminalEvent {
   KeyPosition position = KeyPosition::kNone;
   char32_t typed = 0;
   KeyModifiers modifiers{};
-
-  friend bool operator==(const TerminalEvent&, const TerminalEvent&) = default;
 };
 
 // Reads what an xterm-like terminal sends (characters, control bytes, and the escape

@@ -13,7 +13,6 @@
 namespace morvane {
 namespace {
 
-using testing::kNoKey;
 using testing::Show;
 using Clock = TerminalInput::Clock;
 using Kind = KeyPressReader::Action::Kind;

@@ -499,7 +499,7 @@ std::vector<fs::path> KeyRecordings(const fs::path& folder) {
 // hundredth of a second of rounding and one last frame of 1/50 s).
 testing::GifRead ExpectRealTimeRecording(const fs::path& gif, std::chrono::milliseconds at_least,
                                          std::chrono::milliseconds at_most) {
-  const testing::GifRead read = testing::ReadGif(gif);
+  testing::GifRead read = testing::ReadGif(gif);
   EXPECT_TRUE(read.ok) << gif << ": " << read.error;
   EXPECT_EQ(read.palette, DefaultPalette);
   int total_cs = 0;

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using testing::ReadIndexedPng;
 
 fs::path OutputDir() {
-  const fs::path dir = fs::path(MORVANE_TEST_OUTPUT) / "png_file";
+  fs::path dir = fs::path(MORVANE_TEST_OUTPUT) / "png_file";
   fs::create_directories(dir);
   return dir;
 }
