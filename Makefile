@@ -24,8 +24,8 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps test-deps configure build run check test test-sanitize test-thread test-fuzz \
-  bench clean
+.PHONY: all deps test-deps configure build run check tidy test test-sanitize test-thread \
+  test-fuzz bench clean
 .PHONY: install package test-install
 .PHONY: web-deps web serve-web test-web bench-web
 
@@ -58,9 +58,16 @@ check: test-deps
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Everything: the normal suite, the installation, the page, and the sanitizer, thread and
-# fuzz builds.
+# clang-tidy (.clang-tidy) on the project's own sources as $(BUILD) compiles them, JOBS
+# files at a time; any finding fails.
+tidy: test-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	sh tools/tidy.sh $(BUILD) $(JOBS)
+
+# Everything: the normal suite, clang-tidy, the installation, the page, and the sanitizer,
+# thread and fuzz builds.
 test: check
+	@$(MAKE) --no-print-directory tidy
 	@$(MAKE) --no-print-directory test-install
 	@$(MAKE) --no-print-directory test-web
 	@$(MAKE) --no-print-directory test-sanitize test-thread test-fuzz

@@ -14,6 +14,8 @@ if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then
 fi
 if [ "${1:-}" = "--test" ]; then
   packages="$packages xvfb xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev valgrind"
+  # clang-tidy, for `make tidy` (tools/tidy.sh); its run-clang-tidy runs the files in parallel.
+  packages="$packages clang-tidy"
   # The checks of an installation: its validators, the manual's renderer, the completion.
   packages="$packages desktop-file-utils appstream mandoc man-db lintian bash-completion"
   # The terminal host's checks: a terminal to run it in, and a sixel decoder.
