@@ -112,9 +112,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morvane: %s\n", error.c_str());
     return kBadUsage;
   }
-  // A host that shows frames of its own (a window) records them; any other is recorded
-  // from outside, at the keyboard's attention points.
-  if (recording != nullptr) chosen->TakeRecording(recording);
   if (options.snapshot_dir && !PrepareSnapshotDir(*options.snapshot_dir, error)) {
     std::fprintf(stderr, "morvane: %s\n", error.c_str());
     return kBadUsage;
@@ -130,15 +127,13 @@ int main(int argc, char** argv) {
   int status;
   {
     std::unique_ptr<Host> host = std::make_unique<PacedHost>(std::move(chosen), pace);
-    if (recording != nullptr) {
-      // Headless, by the polls alone; any other host in real time.
-      const auto timing =
-          options.headless ? GifRecorder::Timing::kEveryPicture : GifRecorder::Timing::kRealTime;
-      host = std::make_unique<RecordingHost>(
-          std::move(host),
-          std::make_unique<GifRecorder>(std::move(recording), DefaultPalette, timing, process),
-          timing, options.record_every.value_or(kDefaultRecordEvery));
-    }
+    // Every host is recorded through this: the file of --record, and the recordings of a
+    // window's Ctrl+Alt+R. Headless, by the polls alone; any other host in real time.
+    const auto timing =
+        options.headless ? GifRecorder::Timing::kEveryPicture : GifRecorder::Timing::kRealTime;
+    host = std::make_unique<RecordingHost>(std::move(host), std::move(recording), timing,
+                                           options.record_every.value_or(kDefaultRecordEvery),
+                                           process);
     Keyboard keyboard(*host, stats);
     Platform platform{store, *host, keyboard, clock, environment, process, stats};
     status = RunMorvane(platform);

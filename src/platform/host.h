@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "platform/palette.h"
 
 namespace morvane {
 
-class GifWriter;
 class Keyboard;
+class Recording;
 struct PixelStore;
 
 // What a host provides in place of the PC's display and keyboard firmware.
@@ -37,11 +36,16 @@ class Host {
   // may have something for the keyboard. A scripted host returns at once.
   virtual void IdleUntilInput(Keyboard& keyboard) = 0;
 
-  // Called once before the run when it is to be recorded (--record): a host that shows
-  // frames of its own (a window) takes the file, leaving `recording` empty, and records the
-  // frames it shows from the first picture to the end; any other leaves it, and the run is
-  // recorded around the host.
-  virtual void TakeRecording(std::unique_ptr<GifWriter>& recording) { (void)recording; }
+  // Called once before the run, with the run's recording (platform/capture/recording.h),
+  // which stays until the display is given back. A host that shows whole frames on a thread
+  // of its own (a window) answers true: from the first picture on, that thread offers the
+  // recording the frames it presents, starts and stops recordings with the host's own key,
+  // and ends the one under way with its last frame. Any other answers false: its picture is
+  // recorded at the keyboard's attention points.
+  virtual bool RecordsItsOwnFrames(Recording& recording) {
+    (void)recording;
+    return false;
+  }
 };
 
 }  // namespace morvane

@@ -15,7 +15,8 @@ constexpr int kQuietFramesBeforeRest = 30;
 
 }  // namespace
 
-void FramePresenter::Show(const Palette& palette) {
+void FramePresenter::Show(const Palette& palette, Recording* recording) {
+  recording_ = recording;
   shown_ = true;
   palette_ = palette;
   display_.Show(palette);
@@ -28,7 +29,8 @@ void FramePresenter::Refresh(Clock::time_point now) {
   quiet_frames_ = news ? 0 : quiet_frames_ + 1;
   // The next frame is asked for now, so that it is there at the next refresh.
   if (frames_.Request()) link_.CallAttention();
-  recording_.Offer(*frame_, now);
+  // A recording takes the frame presented, if it changed, at most 50 times a second.
+  if (recording() && record_due_ && recording_->Offer(*frame_, now)) record_due_ = false;
   if (new_size_due_) {
     // Nothing is shown at a size that is about to change.
     if (now < *new_size_due_) return;
@@ -49,16 +51,17 @@ void FramePresenter::Refresh(Clock::time_point now) {
 
 void FramePresenter::SetTitle() {
   const std::uint64_t pace = pace_.limit();
-  const bool recording = recording_.under_way();
-  if (pace == titled_pace_ && recording == titled_recording_) return;
+  const bool recorded = recording();
+  if (pace == titled_pace_ && recorded == titled_recording_) return;
   titled_pace_ = pace;
-  titled_recording_ = recording;
-  display_.SetTitle(TitleForPace(pace) + (recording ? " - recording" : ""));
+  titled_recording_ = recorded;
+  display_.SetTitle(TitleForPace(pace) + (recorded ? " - recording" : ""));
 }
 
 bool FramePresenter::TakeFrame() {
   if (!frames_.Take(*frame_, *taken_)) return false;
-  recording_.PictureChanged();
+  have_frame_ = true;
+  record_due_ = true;
   for (std::size_t y = 0; y < taken_->size(); ++y) {
     const RowChange& row = (*taken_)[y];
     if (row.empty()) continue;
@@ -83,6 +86,22 @@ void FramePresenter::SizeChanged() {
 void FramePresenter::ToggleFullScreen() {
   display_.ToggleFullScreen();
   new_size_due_ = Clock::now() + kNewSizeWait;
+}
+
+void FramePresenter::ToggleRecording() {
+  if (!shown_ || recording_ == nullptr) return;
+  if (recording_->under_way()) {
+    StopRecording();
+  } else if (recording_->StartNamedByTime()) {
+    // From the picture as it stands.
+    record_due_ = have_frame_;
+  }
+}
+
+void FramePresenter::StopRecording() {
+  if (!recording()) return;
+  TakeFrame();
+  recording_->Stop(frame_.get(), Clock::now());
 }
 
 }  // namespace morvane

@@ -9,7 +9,7 @@
 #include "hosts/window/frame_handover.h"
 #include "hosts/window/keyboard_link.h"
 #include "hosts/window/window_display.h"
-#include "hosts/window/window_recording.h"
+#include "platform/capture/recording.h"
 #include "platform/pacing/live_pace.h"
 #include "platform/palette.h"
 #include "platform/pixel_store.h"
@@ -18,19 +18,20 @@ namespace morvane {
 
 // The window's thread's side of the frame hand-over, and the presenting. At each refresh it
 // takes the frame the program's thread handed over last, asks for the next one, offers the
-// frame to the recording and puts on the screen what changed since the last refresh, or the
-// whole picture where the window needs it (when first shown, exposed, resized). It keeps the
-// window's title, and counts the refreshes that brought nothing new.
+// frame to the run's recording when it changed, and puts on the screen what changed since
+// the last refresh, or the whole picture where the window needs it (when first shown,
+// exposed, resized). It starts and stops recordings with Ctrl+Alt+R, keeps the window's
+// title, and counts the refreshes that brought nothing new.
 class FramePresenter {
  public:
   using Clock = std::chrono::steady_clock;
 
-  FramePresenter(WindowDisplay& display, FrameHandover& frames, KeyboardLink& link, LivePace& pace,
-                 WindowRecording& recording)
-      : display_(display), frames_(frames), link_(link), pace_(pace), recording_(recording) {}
+  FramePresenter(WindowDisplay& display, FrameHandover& frames, KeyboardLink& link, LivePace& pace)
+      : display_(display), frames_(frames), link_(link), pace_(pace) {}
 
-  // The window is shown, and the picture seen through this palette.
-  void Show(const Palette& palette);
+  // The window is shown, and the picture seen through this palette; its frames go to this
+  // recording, when there is one, from now on.
+  void Show(const Palette& palette, Recording* recording);
   bool shown() const { return shown_; }
   const Palette& palette() const { return palette_; }
 
@@ -52,15 +53,20 @@ class FramePresenter {
   void SizeChanged();
   // Switches between the window and full screen, and waits a little for the new size.
   void ToggleFullScreen();
+  // Ctrl+Alt+R: the recording under way ends with the last frame, or one begins.
+  void ToggleRecording();
+  // The recording under way, if any, ends with the last frame.
+  void StopRecording();
 
  private:
   void SetTitle();
+  bool recording() const { return recording_ != nullptr && recording_->under_way(); }
 
   WindowDisplay& display_;
   FrameHandover& frames_;
   KeyboardLink& link_;
   LivePace& pace_;
-  WindowRecording& recording_;
+  Recording* recording_ = nullptr;
   bool shown_ = false;
   Palette palette_{};
   std::unique_ptr<PixelStore> frame_ = std::make_unique<PixelStore>();  // the last taken
@@ -72,6 +78,8 @@ class FramePresenter {
   std::optional<Clock::time_point> new_size_due_;
   std::uint64_t titled_pace_ = LivePace::kFullSpeed;
   bool titled_recording_ = false;
+  bool have_frame_ = false;  // a frame has been taken
+  bool record_due_ = false;  // the frame changed since the recording took one
 };
 
 }  // namespace morvane

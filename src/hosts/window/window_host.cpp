@@ -8,7 +8,7 @@
 #include "hosts/window/keyboard_link.h"
 #include "hosts/window/window_display.h"
 #include "hosts/window/window_thread.h"
-#include "platform/capture/gif_writer.h"
+#include "platform/capture/recording.h"
 #include "platform/end_signals.h"
 #include "platform/keyboard.h"
 #include "platform/pixel_store.h"
@@ -36,8 +36,9 @@ class WindowHost final : public Host {
   bool EnhancedKeyboardPresent() override { return true; }
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
-  void TakeRecording(std::unique_ptr<GifWriter>& recording) override {
-    window_.RecordFromTheStart(std::move(recording));
+  bool RecordsItsOwnFrames(Recording& recording) override {
+    window_.Record(recording);
+    return true;
   }
 
  private:

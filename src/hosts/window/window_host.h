@@ -16,8 +16,8 @@ namespace morvane {
 // program's loop never waits for the screen. Its keys for the pace change `pace`.
 // The window is opened here, before the program runs; when the options ask for more than
 // the desktop has room for (--scale), nothing, with `usage_error` a line saying so.
-// It records the frames it shows: of the whole run with --record, and from Ctrl+Alt+R to
-// Ctrl+Alt+R.
+// The run's recordings (--record, and Ctrl+Alt+R to Ctrl+Alt+R) take the frames it presents
+// (see Host::RecordsItsOwnFrames).
 std::unique_ptr<Host> MakeWindowHost(const HostOptions& options, Process& process, LivePace& pace,
                                      std::string& usage_error);
 

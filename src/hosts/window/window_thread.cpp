@@ -25,8 +25,7 @@ WindowThread::WindowThread(const Settings& settings, Process& process, LivePace&
     : settings_(settings),
       process_(process),
       link_(link),
-      recording_(process),
-      presenter_(display_, frames, link, pace, recording_),
+      presenter_(display_, frames, link, pace),
       events_(link, pace) {}
 
 WindowDisplay::Opened WindowThread::Open(std::string& why) {
@@ -46,9 +45,9 @@ void WindowThread::Show(const Palette& palette) {
   palette_ = palette;
 }
 
-void WindowThread::RecordFromTheStart(std::unique_ptr<GifWriter> recording) {
+void WindowThread::Record(Recording& recording) {
   std::lock_guard lock(mutex_);
-  first_recording_ = std::move(recording);
+  recording_ = &recording;
 }
 
 void WindowThread::Stop() {
@@ -77,7 +76,7 @@ void WindowThread::Run() {
   started_.notify_all();
   if (opened != WindowDisplay::Opened::kYes) return;
   RefreshUntilStopped();
-  if (recording_.under_way()) StopRecording();
+  presenter_.StopRecording();
   display_.Close();
 }
 
@@ -125,7 +124,7 @@ void WindowThread::Handle(const SDL_Event& event) {
       SaveScreenshotNow();
       break;
     case ForTheWindow::kRecord:
-      ToggleRecording();
+      presenter_.ToggleRecording();
       break;
   }
 }
@@ -135,21 +134,18 @@ bool WindowThread::Refresh(Clock::time_point now) {
   bool stop = false;
   bool show = false;
   Palette palette{};
-  std::unique_ptr<GifWriter> first_recording;
+  Recording* recording = nullptr;
   {
     std::lock_guard lock(mutex_);
     stop = stop_;
     show = show_ && !presenter_.shown();
     if (show) {
       palette = palette_;
-      first_recording = std::move(first_recording_);
+      recording = recording_;
     }
   }
   if (stop) return false;
-  if (show) {
-    presenter_.Show(palette);
-    if (first_recording != nullptr) recording_.Start(std::move(first_recording), palette);
-  }
+  if (show) presenter_.Show(palette, recording);
   if (presenter_.shown()) presenter_.Refresh(now);
   return true;
 }
@@ -163,20 +159,6 @@ void WindowThread::SaveScreenshotNow() {
                       presenter_.palette(), error)) {
     process_.WriteError("morvane: screenshot: " + error + "\n");
   }
-}
-
-void WindowThread::ToggleRecording() {
-  if (!presenter_.shown()) return;
-  if (recording_.under_way()) {
-    StopRecording();
-  } else {
-    recording_.StartNamedByTime(presenter_.palette());
-  }
-}
-
-void WindowThread::StopRecording() {
-  presenter_.TakeFrame();
-  recording_.Stop(presenter_.frame(), Clock::now());
 }
 
 }  // namespace morvane

@@ -14,8 +14,6 @@
 #include "hosts/window/keyboard_link.h"
 #include "hosts/window/window_display.h"
 #include "hosts/window/window_events.h"
-#include "hosts/window/window_recording.h"
-#include "platform/capture/gif_writer.h"
 #include "platform/pacing/live_pace.h"
 #include "platform/palette.h"
 
@@ -47,8 +45,8 @@ class WindowThread {
   bool started() const { return thread_.joinable(); }
   // The picture is to be shown through this palette.
   void Show(const Palette& palette);
-  // --record: the file is recorded from the first picture shown to the end.
-  void RecordFromTheStart(std::unique_ptr<GifWriter> recording);
+  // The run's recording, which takes the frames presented from the first picture shown on.
+  void Record(Recording& recording);
   // Ends the thread, which closes the window; a recording under way ends with the last frame
   // handed over.
   void Stop();
@@ -67,8 +65,6 @@ class WindowThread {
   // False once the thread is to stop.
   bool Refresh(Clock::time_point now);
   void SaveScreenshotNow();
-  void ToggleRecording();
-  void StopRecording();
 
   const Settings settings_;
   Process& process_;
@@ -80,15 +76,14 @@ class WindowThread {
   Start start_ = Start::kNotStarted;
   WindowDisplay::Opened opened_ = WindowDisplay::Opened::kNo;
   std::string why_;
-  bool show_ = false;                           // the picture is to be shown
-  Palette palette_{};                           // through this palette
-  std::unique_ptr<GifWriter> first_recording_;  // --record, begun with the first picture
+  bool show_ = false;               // the picture is to be shown
+  Palette palette_{};               // through this palette
+  Recording* recording_ = nullptr;  // the run's recording, when there is one
   bool stop_ = false;
   std::thread thread_;
 
   // The window's thread only.
   WindowDisplay display_;
-  WindowRecording recording_;
   FramePresenter presenter_;
   WindowEvents events_;
 };

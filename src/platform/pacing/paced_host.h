@@ -28,6 +28,9 @@ class PacedHost final : public Host {
   bool EnhancedKeyboardPresent() override { return host_->EnhancedKeyboardPresent(); }
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
+  bool RecordsItsOwnFrames(Recording& recording) override {
+    return host_->RecordsItsOwnFrames(recording);
+  }
 
  private:
   using Clock = PaceKeeper::Clock;
