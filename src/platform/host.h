@@ -11,8 +11,10 @@ class Keyboard;
 class Recording;
 struct PixelStore;
 
-// What a host provides in place of the PC's display and keyboard firmware.
-// The services reach a host only through this and the other platform pieces.
+// What a host provides in place of the PC's display and keyboard firmware: each member is
+// one that hosts answer differently. The services reach a host only through this and the
+// other platform pieces; what is the same on every host (the enhanced keyboard) is a plain
+// fact of the platform layer instead.
 class Host {
  public:
   virtual ~Host() = default;
@@ -27,8 +29,6 @@ class Host {
   // Called once at the end of every run, whether or not the picture was shown.
   virtual void GiveBackDisplay() = 0;
 
-  // Whether an enhanced (101/102-key) keyboard is present.
-  virtual bool EnhancedKeyboardPresent() = 0;
   // Called from a poll once the keyboard's attention point is reached: deliver what is
   // due (keys, the break request, the end of input) and set the next attention point.
   virtual void Attend(Keyboard& keyboard) = 0;
@@ -36,12 +36,10 @@ class Host {
   // may have something for the keyboard. A scripted host returns at once.
   virtual void IdleUntilInput(Keyboard& keyboard) = 0;
 
-  // Called once before the run, with the run's recording (platform/capture/recording.h),
-  // which stays until the display is given back. A host that shows whole frames on a thread
-  // of its own (a window) answers true: from the first picture on, that thread offers the
-  // recording the frames it presents, starts and stops recordings with the host's own key,
-  // and ends the one under way with its last frame. Any other answers false: its picture is
-  // recorded at the keyboard's attention points.
+  // Called once before the run with the run's recording (platform/capture/recording.h):
+  // true from a host that shows whole frames on a thread of its own (a window), which from
+  // its first picture to the end offers the recording the frames it presents and starts and
+  // stops it with its own key; false from any other, recorded at the attention points.
   virtual bool RecordsItsOwnFrames(Recording& recording) {
     (void)recording;
     return false;

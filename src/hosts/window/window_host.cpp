@@ -21,9 +21,8 @@ namespace {
 // between two passes of the loop, and takes the keys that thread posts.
 class WindowHost final : public Host {
  public:
-  WindowHost(const HostOptions& options, Process& process, LivePace& pace)
-      : window_({options.scale, options.fullscreen, options.verbose}, process, pace, link_,
-                frames_) {}
+  WindowHost(const WindowSettings& settings, Process& process, LivePace& pace)
+      : window_(settings, process, pace, link_, frames_) {}
   ~WindowHost() override { GiveBackDisplay(); }
 
   WindowDisplay::Opened Open(std::string& why) { return window_.Open(why); }
@@ -33,7 +32,6 @@ class WindowHost final : public Host {
   }
   void ShowPicture(const PixelStore& store, const Palette& palette) override;
   void GiveBackDisplay() override;
-  bool EnhancedKeyboardPresent() override { return true; }
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
   bool RecordsItsOwnFrames(Recording& recording) override {
@@ -81,9 +79,9 @@ void WindowHost::IdleUntilInput(Keyboard& keyboard) {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost(const HostOptions& options, Process& process, LivePace& pace,
-                                     std::string& usage_error) {
-  auto host = std::make_unique<WindowHost>(options, process, pace);
+std::unique_ptr<Host> MakeWindowHost(const WindowSettings& settings, Process& process,
+                                     LivePace& pace, std::string& usage_error) {
+  auto host = std::make_unique<WindowHost>(settings, process, pace);
   std::string why;
   if (host->Open(why) == WindowDisplay::Opened::kScaleTooLarge) {
     usage_error = why;

@@ -20,7 +20,7 @@ constexpr auto kRestingFrame = std::chrono::milliseconds(50);
 
 }  // namespace
 
-WindowThread::WindowThread(const Settings& settings, Process& process, LivePace& pace,
+WindowThread::WindowThread(const WindowSettings& settings, Process& process, LivePace& pace,
                            KeyboardLink& link, FrameHandover& frames)
     : settings_(settings),
       process_(process),

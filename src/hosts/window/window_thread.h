@@ -14,6 +14,7 @@
 #include "hosts/window/keyboard_link.h"
 #include "hosts/window/window_display.h"
 #include "hosts/window/window_events.h"
+#include "hosts/window/window_host.h"
 #include "platform/pacing/live_pace.h"
 #include "platform/palette.h"
 
@@ -27,13 +28,7 @@ class Process;
 // between the two goes through the keyboard link and the frame hand-over.
 class WindowThread {
  public:
-  struct Settings {
-    std::optional<int> scale;  // --scale
-    bool fullscreen = false;   // --fullscreen
-    bool verbose = false;      // --verbose
-  };
-
-  WindowThread(const Settings& settings, Process& process, LivePace& pace, KeyboardLink& link,
+  WindowThread(const WindowSettings& settings, Process& process, LivePace& pace, KeyboardLink& link,
                FrameHandover& frames);
   ~WindowThread() { Stop(); }
   WindowThread(const WindowThread&) = delete;
@@ -66,7 +61,7 @@ class WindowThread {
   bool Refresh(Clock::time_point now);
   void SaveScreenshotNow();
 
-  const Settings settings_;
+  const WindowSettings settings_;
   Process& process_;
   KeyboardLink& link_;
 

@@ -7,24 +7,31 @@
 #include <vector>
 
 #include "hosts/window/keyboard_link.h"
-#include "launch/run_stats.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/run_watcher.h"
 
 namespace morvane {
 namespace {
 
 using ForTheWindow = WindowEvents::ForTheWindow;
 
-// A host the keyboard never calls here: the test delivers through the link itself.
+// A host and a watcher the keyboard never calls here: the test delivers through the link
+// itself.
 class UnusedHost final : public Host {
  public:
   bool CanShowPicture(std::string&) override { return true; }
   void ShowPicture(const PixelStore&, const Palette&) override {}
   void GiveBackDisplay() override {}
-  bool EnhancedKeyboardPresent() override { return true; }
   void Attend(Keyboard&) override {}
   void IdleUntilInput(Keyboard&) override {}
+};
+
+class UnusedWatcher final : public RunWatcher {
+ public:
+  void KeyWaitBegins() override {}
+  void KeyTaken(std::uint64_t) override {}
+  void ProgramEnds(std::uint64_t) override {}
 };
 
 SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mod) {
@@ -70,8 +77,8 @@ struct Link {
   }
 
   UnusedHost host;
-  RunStats stats;
-  Keyboard keyboard{host, stats};
+  UnusedWatcher watcher;
+  Keyboard keyboard{host, watcher};
   LivePace pace{3000};
   KeyboardLink link;
   WindowEvents events{link, pace};
