@@ -60,7 +60,7 @@ EM_JS(void, PageShowPace, (const char* title, const char* pace),
       { Module.page.showPace(UTF8ToString(title), UTF8ToString(pace)); });
 
 // Whether the status says that the program is held by Pause.
-EM_JS(void, PageShowHeld, (int held), { Module.page.showHeld(held != = 0); });
+EM_JS(void, PageShowHeld, (int held), { Module.page.showHeld(held); });
 
 // The label of the picture: what it says, for those who cannot see it.
 EM_JS(void, PageDescribe, (const char* label), { Module.page.describe(UTF8ToString(label)); });

@@ -412,7 +412,7 @@ var Module = (() => {
       showStatus();
     },
     showHeld(held) {
-      status.held = held;
+      status.held = held !== 0;
       showStatus();
     },
     describe(label) {
