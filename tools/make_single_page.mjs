@@ -26,7 +26,6 @@ const replace = (pattern, by) => {
 };
 replace(/<link rel="manifest"[^>]*>\n/, '');
 replace(/<link rel="apple-touch-icon"[^>]*>\n/, '');
-replace(/<link rel="icon" href="icon-256.png"[^>]*>\n/, '');
 replace(/href="icon-32.png"/, `href="data:image/png;base64,${read('icon-32.png').toString('base64')}"`);
 replace(/<script src="page.js"><\/script>/,
         `<script id="embedded-wasm" type="application/octet-stream">${read('morvane.wasm').toString('base64')}</script>\n` +

@@ -1,24 +1,20 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: GPL-2.0-or-later
-// write_service_worker.mjs TEMPLATE SITE_FOLDER
+// write_service_worker.mjs TEMPLATE SITE_FOLDER FILE...
 //
-// Writes SITE_FOLDER/service_worker.js from its template: the files it keeps are those of
-// the folder (not their compressed copies), and its version is a digest of their names and
-// contents, so that a build that changes any of them is a new worker with a cache of its
-// own.
+// Writes SITE_FOLDER/service_worker.js from its template: it keeps the FILEs of the folder
+// (those the page needs to run), and its version is a digest of their names and contents,
+// so that a build that changes any of them is a new worker with a cache of its own.
 import { createHash } from 'node:crypto';
-import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-const [template, site] = process.argv.slice(2);
-if (!template || !site) {
-  console.error('usage: write_service_worker.mjs TEMPLATE SITE_FOLDER');
+const [template, site, ...files] = process.argv.slice(2);
+if (!template || !site || files.length === 0) {
+  console.error('usage: write_service_worker.mjs TEMPLATE SITE_FOLDER FILE...');
   process.exit(2);
 }
 const kWorker = 'service_worker.js';
-const files = readdirSync(site)
-                  .filter((name) => name !== kWorker && !/\.(gz|br)$/.test(name))
-                  .sort();
 const digest = createHash('sha256');
 for (const name of files) {
   digest.update(`${name}\0`);

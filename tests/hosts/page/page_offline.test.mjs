@@ -120,7 +120,8 @@ describe('served', () => {
       for (const name of ['index.html', 'page.js']) copyFileSync(join(sitePath(), name), join(folder, name));
       const template = join(kTools, '..', 'src', 'hosts', 'page', 'site', 'service_worker.js');
       const version = () => {
-        execFileSync(process.execPath, [join(kTools, 'write_service_worker.mjs'), template, folder]);
+        execFileSync(process.execPath, [join(kTools, 'write_service_worker.mjs'), template, folder,
+                                        'index.html', 'page.js']);
         const worker = readFileSync(join(folder, 'service_worker.js'), 'utf8');
         return { cache: worker.match(/kCache = '(morvane-[0-9a-f]{16})'/)[1],
                  files: JSON.parse(worker.match(/kFiles = (\[.*\]);/)[1]) };
