@@ -94,6 +94,14 @@ describe('a live run', () => {
       await waitForRun(page, 'running');
       await waitForTitle(page);
       assert.equal(await page.title(), 'MORVANE');
+      // For those who cannot see it, the picture is an image whose label says what it
+      // shows, and the status under it is a polite live region.
+      const label = () => page.$eval('#view', (view) => view.getAttribute('aria-label'));
+      const labelSays = (pattern) => waitUntil(page, async () => pattern.test(await label()));
+      assert.deepEqual(await page.evaluate(() => [
+        document.getElementById('view').getAttribute('role'),
+        document.getElementById('status').getAttribute('aria-live')]), ['img', 'polite']);
+      await labelSays(/^MORVANE: This is MORVANE, .* PRESS ANY KEY TO CONTINUE$/);
 
       // The key wait sleeps: the page's thread has next to nothing to do meanwhile.
       const idle = await busySeconds(page, 500);
@@ -122,6 +130,7 @@ describe('a live run', () => {
       await page.keyboard.press('Space');
       await waitForDoodling(page);
       assert.equal(await reportShown(page), false);
+      await labelSays(/^MORVANE: PRESS ANY KEY TO QUIT\. TIME BEGAN: 08:15:00 Doodling Color: [A-Z ]+$/);
       // The loop lets the page draw its frames all the while (at 60 Hz, one each 16.7 ms;
       // the bound leaves room for a busy machine).
       const longest = await page.evaluate(() => new Promise((done) => {
@@ -164,6 +173,7 @@ describe('a live run', () => {
       await page.keyboard.press('KeyX');
       await waitUntil(page, reportShown);
       assert.equal((await runState(page)).run, 'running');
+      await labelSays(/^MORVANE: [0-9,]+ Pixels have been doodled on your screen\. PRESS ANY KEY\. TIME BEGAN: 08:15:00 TIME ENDED: 08:15:00$/);
       await page.keyboard.press('Enter');
       await waitForRun(page, 'ended');
       const kept = await page.evaluate(() => window.keptFromBrowser);
