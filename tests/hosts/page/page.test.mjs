@@ -71,15 +71,22 @@ describe('a scripted run', () => {
 });
 
 test('?speed keeps the doodling to that many passes a second', async () => {
-  const page = await openPage(browser, site.url, `keys=${encodeURIComponent('space,+40000,x,x')}` +
+  const page = await openPage(browser, site.url, `keys=${encodeURIComponent('space,+100000,x,x')}` +
                                                  '&speed=100000&stats');
   try {
+    await waitForRun(page, 'running');
+    await page.waitForFunction(() => document.title === 'MORVANE - 100,000 passes/s' &&
+                                     document.getElementById('status').textContent ===
+                                         'Pace: 100,000 passes/s', { timeout: 10000 });
     await waitForRun(page, 'ended');
     const line = page.consoleLines.find((text) => text.startsWith('passes: '));
     const [, passes, seconds] = line.match(/^passes: (\d+) {2}seconds: ([\d.]+)/);
-    assert.equal(passes, '40000');
-    // 40,000 passes at 100,000 a second take 0.4 s at least (less one batch of 10 ms).
-    assert.ok(Number(seconds) >= 0.38, line);
+    assert.equal(passes, '100000');
+    // 100,000 passes at 100,000 a second take a second at least (less one batch of 10 ms).
+    assert.ok(Number(seconds) >= 0.98, line);
+    // The pace is named while the run goes on, and no longer once it has ended.
+    assert.equal(await page.title(), 'MORVANE');
+    assert.match((await runState(page)).line, /^The run has ended\./);
   } finally {
     await page.close();
   }
