@@ -320,14 +320,16 @@ var Module = (() => {
     });
   }
 
-  // Whether the program should let the browser have its turn: a display frame is due, an
-  // event waits, or nothing has run for a while (timers, a page whose frames are held).
+  // Whether the program should let the browser have its turn: a display frame is due (at
+  // most once a millisecond, should the frames be held back), an event waits, or nothing
+  // else has run for a while (timers).
   const scheduling = navigator.scheduling;
   let lastTurnAt = 0;
 
   function turnDue() {
     const now = performance.now();
-    const due = now - lastFrameAt >= frameInterval - 1 || now - lastTurnAt >= 50 ||
+    const sinceTurn = now - lastTurnAt;
+    const due = (now - lastFrameAt >= frameInterval - 1 && sinceTurn >= 1) || sinceTurn >= 50 ||
                 (scheduling !== undefined && scheduling.isInputPending !== undefined &&
                  scheduling.isInputPending());
     if (due) lastTurnAt = now;
