@@ -27,6 +27,9 @@ class PacedHost final : public Host {
   void GiveBackDisplay() override { host_->GiveBackDisplay(); }
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
+  bool RecordsItsOwnFrames(Recording& recording) override {
+    return host_->RecordsItsOwnFrames(recording);
+  }
 
  private:
   using Clock = PaceKeeper::Clock;
