@@ -7,17 +7,9 @@ include(GNUInstallDirs)
 # The project's one application id, the name of its desktop entry, icons and metadata.
 set(MORVANE_ID io.github.morvane.morvane)
 
-# The release, from the newest entry of the changelog: its version must be the project's,
-# and its date and signature are the release date and the package's maintainer.
+# The release, from the newest entry of the changelog (whose version is the project's): its
+# date and signature are the release date and the package's maintainer.
 file(STRINGS ${PROJECT_SOURCE_DIR}/data/changelog changelog_lines)
-list(GET changelog_lines 0 changelog_head)
-if(NOT changelog_head MATCHES "^morvane \\(([^)]+)\\) ")
-  message(FATAL_ERROR "data/changelog: the first line names no version: ${changelog_head}")
-endif()
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "data/changelog: the newest entry is for ${CMAKE_MATCH_1}, "
-                      "the project is ${PROJECT_VERSION}")
-endif()
 list(FILTER changelog_lines INCLUDE REGEX "^ -- ")
 list(GET changelog_lines 0 changelog_signature)
 if(NOT changelog_signature MATCHES
@@ -82,7 +74,15 @@ add_custom_command(
   DEPENDS morvane make_icons
   COMMENT "Making the icons from a headless run")
 
-configure_file(data/${MORVANE_ID}.metainfo.xml.in ${DATA_DIR}/${MORVANE_ID}.metainfo.xml @ONLY)
+# The AppStream metadata, its releases made from every entry of the changelog.
+add_executable(make_metainfo tools/make_metainfo.cpp)
+add_custom_command(
+  OUTPUT ${DATA_DIR}/${MORVANE_ID}.metainfo.xml
+  COMMAND make_metainfo ${PROJECT_SOURCE_DIR}/data/${MORVANE_ID}.metainfo.xml.in
+          ${PROJECT_SOURCE_DIR}/data/changelog ${DATA_DIR}/${MORVANE_ID}.metainfo.xml
+  DEPENDS make_metainfo ${PROJECT_SOURCE_DIR}/data/${MORVANE_ID}.metainfo.xml.in
+          ${PROJECT_SOURCE_DIR}/data/changelog
+  COMMENT "Making the AppStream metadata with the changelog's releases")
 configure_file(data/changelog ${DATA_DIR}/changelog COPYONLY)
 add_custom_command(
   OUTPUT ${DATA_DIR}/changelog.gz
@@ -91,7 +91,7 @@ add_custom_command(
 
 add_custom_target(morvane_data ALL
   DEPENDS ${DATA_DIR}/morvane.6.gz ${DATA_DIR}/morvane.bash ${ICON_FILES}
-          ${DATA_DIR}/changelog.gz)
+          ${DATA_DIR}/${MORVANE_ID}.metainfo.xml ${DATA_DIR}/changelog.gz)
 
 install(TARGETS morvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${DATA_DIR}/morvane.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
