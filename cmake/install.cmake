@@ -54,25 +54,20 @@ add_custom_command(
   DEPENDS make_completion
   COMMENT "Making the bash completion")
 
-# The icons: the program draws them itself. A headless run at a fixed time of day doodles
-# 600,000 pixels; the square across the whole height of the frame, at its middle, is cut
-# out of the report's picture and scaled to each size.
-set(ICON_SIZES 16 32 48 64 128 256)
-set(ICON_FILES)
+# The icons, drawn by make_icons at each size (see tools/icon_design.h), and the scalable
+# one; the page's favicon and manifest take theirs from here too.
+set(ICON_SIZES 16 24 32 48 64 128 192 256 512)
+set(ICON_DIR ${DATA_DIR}/icons/hicolor)
+set(ICON_FILES ${ICON_DIR}/scalable/apps/${MORVANE_ID}.svg)
 foreach(size ${ICON_SIZES})
-  list(APPEND ICON_FILES ${DATA_DIR}/icons/hicolor/${size}x${size}/apps/${MORVANE_ID}.png)
+  list(APPEND ICON_FILES ${ICON_DIR}/${size}x${size}/apps/${MORVANE_ID}.png)
 endforeach()
-add_executable(make_icons tools/make_icons.cpp)
-target_link_libraries(make_icons PRIVATE PNG::PNG)
 add_custom_command(
   OUTPUT ${ICON_FILES}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${DATA_DIR}/icon-run ${DATA_DIR}/icons
-  COMMAND morvane --headless --clock 12:00:00 --keys space,+600000,space,space
-          --snapshot ${DATA_DIR}/icon-run
-  COMMAND make_icons ${DATA_DIR}/icon-run/wait-2.png 95 0 450 ${DATA_DIR}/icons/hicolor
-          ${MORVANE_ID} ${ICON_SIZES}
-  DEPENDS morvane make_icons
-  COMMENT "Making the icons from a headless run")
+  COMMAND make_icons theme ${ICON_DIR} ${MORVANE_ID} ${ICON_SIZES}
+  DEPENDS make_icons
+  COMMENT "Drawing the icons")
+add_custom_target(morvane_icons DEPENDS ${ICON_FILES})
 
 # The AppStream metadata, its releases made from every entry of the changelog.
 add_executable(make_metainfo tools/make_metainfo.cpp)
@@ -90,13 +85,14 @@ add_custom_command(
   DEPENDS ${DATA_DIR}/changelog)
 
 add_custom_target(morvane_data ALL
-  DEPENDS ${DATA_DIR}/morvane.6.gz ${DATA_DIR}/morvane.bash ${ICON_FILES}
+  DEPENDS ${DATA_DIR}/morvane.6.gz ${DATA_DIR}/morvane.bash
           ${DATA_DIR}/${MORVANE_ID}.metainfo.xml ${DATA_DIR}/changelog.gz)
+add_dependencies(morvane_data morvane_icons)
 
 install(TARGETS morvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${DATA_DIR}/morvane.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES data/${MORVANE_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(DIRECTORY ${DATA_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(DIRECTORY ${ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${DATA_DIR}/${MORVANE_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${DATA_DIR}/morvane.bash RENAME morvane

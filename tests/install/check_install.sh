@@ -120,13 +120,16 @@ for check in "validate --pedantic $prefix/share/metainfo/$id.metainfo.xml" "vali
   fi
 done
 
-# Each icon is as large as its folder says.
+# Each icon is as large as its folder says, with a transparent ground; the scalable one is
+# an SVG picture.
 for icon in "$prefix"/share/icons/hicolor/*/apps/$id.png; do
   size=$(basename "$(dirname "$(dirname "$icon")")")
-  if ! file "$icon" | grep -q "PNG image data, ${size/x/ x }, "; then
-    fail "$icon is not a ${size} PNG: $(file -b "$icon")"
+  if ! file "$icon" | grep -q "PNG image data, ${size/x/ x }, 8-bit/color RGBA, "; then
+    fail "$icon is not a ${size} RGBA PNG: $(file -b "$icon")"
   fi
 done
+svg=$prefix/share/icons/hicolor/scalable/apps/$id.svg
+file "$svg" | grep -q "SVG Scalable Vector Graphics image" || fail "$svg is not an SVG: $(file -b "$svg")"
 
 # The completion, as bash would ask for it when the cursor is at the end of the line: the
 # line split into words at blanks and around '=' (as bash's word breaks do); the answers
