@@ -4,8 +4,6 @@
 # goes; and the Debian package made from it all with CPack.
 include(GNUInstallDirs)
 
-# The project's one application id, the name of its desktop entry, icons and metadata.
-set(MORVANE_ID io.github.morvane.morvane)
 
 # The release, from the newest entry of the changelog (whose version is the project's): its
 # date and signature are the release date and the package's maintainer.

@@ -113,14 +113,16 @@ int WriteSource(const std::filesystem::path& file, const std::vector<IconLayout>
               ArgbWords(morvane::tool::DrawIcon(layout)) + "\n};\n";
     table += "    {" + size + ", kIcon" + size + "},\n";
   }
-  source +=
-      "\n}  // namespace\n"
-      "\n"
-      "const std::vector<WindowIcon> kWindowIcons = {\n" +
-      table +
-      "};\n"
-      "\n"
-      "}  // namespace morvane\n";
+  source += "\nconstexpr WindowIcon kIcons[] = {\n" + table +
+            "};\n"
+            "\n"
+            "}  // namespace\n"
+            "\n"
+            "std::span<const WindowIcon> WindowIcons() {\n"
+            "  return kIcons;\n"
+            "}\n"
+            "\n"
+            "}  // namespace morvane\n";
   std::string error;
   if (!morvane::tool::WriteFileSafely(file, source, error)) return Fail(error);
   return 0;
