@@ -103,6 +103,12 @@ test-install: test-deps build
 	MAKE="$(MAKE)" JOBS=$(JOBS) bash tests/install/check_install.sh $(BUILD)
 	MAKE="$(MAKE)" JOBS=$(JOBS) bash tests/install/check_package.sh $(PACKAGE_BUILD)
 
+# The README's pictures in docs/, made again by the program (a test checks that they are
+# still what it makes).
+.PHONY: readme-pictures
+readme-pictures: build
+	cmake --build $(BUILD) --target readme-pictures
+
 bench: build
 	./$(BUILD)/bench/morvane_bench $(BENCH_ARGS)
 
