@@ -85,17 +85,22 @@ install: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
-# A release build for /usr with Debian's hardening flags and its games folder; CPack
-# strips the program.
+# A release build for /usr with Debian's hardening flags and its games folder, without the
+# tests (and their framework, which cannot be found there); CPack splits the debug symbols
+# off into the -dbgsym package. The packages' times are those of the last commit (of the
+# newest changelog entry outside a git checkout; SOURCE_DATE_EPOCH when it is set), so that
+# a commit gives the same packages, byte for byte, whenever they are built.
+PACKAGE_TIME = $${SOURCE_DATE_EPOCH:-$$(git -C $(CURDIR) log -1 --format=%ct 2>/dev/null || \
+  dpkg-parsechangelog -l $(CURDIR)/data/changelog -S Timestamp)}
 package:
 	@sh tools/install-deps.sh --package
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON \
-	  -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DCMAKE_INSTALL_BINDIR=games -DCMAKE_STRIP=$(CURDIR)/tools/strip-like-debian.sh \
+	  -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$(PACKAGE_TIME) cpack -G DEB
 
 # Installs into temporary folders and checks what was installed, then builds the package
 # and checks it (with lintian, which is slow, once).

@@ -117,7 +117,15 @@ The picture has 640 by 480 pixels in 16 colours and is shown in a window
 that keeps its shape, or in full screen. Host options run it without a
 window, script its keyboard, freeze its clock and save its pictures, without
 changing a pixel of what it draws.")
-set(CPACK_STRIP_FILES ON)
+# The debug symbols go into a package of their own, morvane-dbgsym, as Debian keeps them:
+# CPack splits them off the program by its build id and strips it. Before that the program
+# loses what Debian's own packaging removes besides (see tools/package_strip.cmake).
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/tools/package_strip.cmake)
+# CMake 3.25 makes that package with faults that lintian finds; it is made again without them
+# (see tools/package_dbgsym.cmake).
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/tools/package_dbgsym.cmake)
 # One package of everything but the licence's text.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)

@@ -37,16 +37,6 @@ check_file_list() {
   fi
 }
 
-# expect_empty WHAT FILE: passes when the tool's output in FILE is empty.
-expect_empty() {
-  if [ -s "$2" ]; then
-    fail "$1:"
-    cat "$2" >&2
-  else
-    pass "$1"
-  fi
-}
-
 usr=$work/usr-dest
 install_into "$usr" /usr
 check_file_list "$usr" /usr
