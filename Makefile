@@ -102,11 +102,13 @@ package:
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$(PACKAGE_TIME) cpack -G DEB
 
-# Installs into temporary folders and checks what was installed, then builds the package
-# and checks it (with lintian, which is slow, once).
+# Installs into temporary folders and checks what was installed, then builds the packages
+# and checks them (with lintian, which is slow, once), then tries them in a clean system
+# with piuparts (its system kept as a tarball in $(PACKAGE_BUILD)/piuparts/).
 test-install: test-deps build
 	MAKE="$(MAKE)" JOBS=$(JOBS) bash tests/install/check_install.sh $(BUILD)
 	MAKE="$(MAKE)" JOBS=$(JOBS) bash tests/install/check_package.sh $(PACKAGE_BUILD)
+	MAKE="$(MAKE)" JOBS=$(JOBS) bash tests/install/check_piuparts.sh $(PACKAGE_BUILD)
 
 # The README's pictures in docs/, made again by the program (a test checks that they are
 # still what it makes).

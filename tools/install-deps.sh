@@ -23,8 +23,9 @@ if [ "${1:-}" = "--test" ]; then
   packages="$packages xvfb xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev valgrind"
   # The checks of an installation: its validators, the manual's renderer, the completion.
   packages="$packages desktop-file-utils appstream mandoc man-db lintian bash-completion"
-  # The scalable icon drawn for comparison with the drawn sizes.
-  packages="$packages librsvg2-bin"
+  # The scalable icon drawn for comparison with the drawn sizes; the package tried in a
+  # clean system.
+  packages="$packages librsvg2-bin piuparts debootstrap"
   # The terminal host's checks: a terminal to run it in, and a sixel decoder.
   packages="$packages tmux libsixel-bin"
 fi
