@@ -126,10 +126,13 @@ bench-window: build
 web-deps:
 	@sh tools/install-deps.sh --web
 
-web: web-deps
+# The page's icons are drawn by the native build (make_icons, with libpng).
+web: web-deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target morvane_icons
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON \
 	  -DCMAKE_CROSSCOMPILING_EMULATOR="$$(command -v node)" \
-	  -DMORVANE_NATIVE_BINARY=$(abspath $(BUILD))/morvane
+	  -DMORVANE_NATIVE_BINARY=$(abspath $(BUILD))/morvane \
+	  -DMORVANE_NATIVE_ICONS=$(abspath $(BUILD))/data/icons/hicolor
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 serve-web: web
