@@ -12,8 +12,10 @@ class GifWriter;
 class Keyboard;
 struct PixelStore;
 
-// What a host provides in place of the PC's display and keyboard firmware.
-// The services reach a host only through this and the other platform pieces.
+// What a host provides in place of the PC's display and keyboard firmware: each member is
+// one that hosts answer differently. The services reach a host only through this and the
+// other platform pieces; what is the same on every host (the enhanced keyboard) is a plain
+// fact of the platform layer instead.
 class Host {
  public:
   virtual ~Host() = default;
@@ -28,8 +30,6 @@ class Host {
   // Called once at the end of every run, whether or not the picture was shown.
   virtual void GiveBackDisplay() = 0;
 
-  // Whether an enhanced (101/102-key) keyboard is present.
-  virtual bool EnhancedKeyboardPresent() = 0;
   // Called from a poll once the keyboard's attention point is reached: deliver what is
   // due (keys, the break request, the end of input) and set the next attention point.
   virtual void Attend(Keyboard& keyboard) = 0;

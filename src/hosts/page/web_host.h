@@ -30,11 +30,11 @@ class WebHost final : public Host {
   // host; the page's own keys (full screen, screenshot, pace) still work. With a speed the doodling
   // makes at most that many passes a second, until Ctrl+Alt+Minus or Plus changes the pace.
   WebHost(std::optional<KeyScript> script, std::optional<std::uint64_t> speed, Process& process);
+  ~WebHost() override { GiveBackDisplay(); }
 
   bool CanShowPicture(std::string& why) override;
   void ShowPicture(const PixelStore& store, const Palette& palette) override;
   void GiveBackDisplay() override;
-  bool EnhancedKeyboardPresent() override { return true; }
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
 

@@ -42,10 +42,10 @@ constexpr auto kRestingFrame = std::chrono::milliseconds(50);
 
 class WindowHost final : public Host {
  public:
-  WindowHost(const HostOptions& options, Process& process, LivePace& pace)
-      : scale_(options.scale),
-        fullscreen_(options.fullscreen),
-        verbose_(options.verbose),
+  WindowHost(const WindowSettings& settings, Process& process, LivePace& pace)
+      : scale_(settings.scale),
+        fullscreen_(settings.fullscreen),
+        verbose_(settings.verbose),
         process_(process),
         pace_(pace) {}
   ~WindowHost() override { GiveBackDisplay(); }
@@ -56,7 +56,6 @@ class WindowHost final : public Host {
   bool CanShowPicture(std::string& why) override;
   void ShowPicture(const PixelStore& store, const Palette& palette) override;
   void GiveBackDisplay() override;
-  bool EnhancedKeyboardPresent() override { return true; }
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
   void TakeRecording(std::unique_ptr<GifWriter>& recording) override;
@@ -458,9 +457,9 @@ void WindowHost::ToggleRecording() {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost(const HostOptions& options, Process& process, LivePace& pace,
-                                     std::string& usage_error) {
-  auto host = std::make_unique<WindowHost>(options, process, pace);
+std::unique_ptr<Host> MakeWindowHost(const WindowSettings& settings, Process& process,
+                                     LivePace& pace, std::string& usage_error) {
+  auto host = std::make_unique<WindowHost>(settings, process, pace);
   std::string why;
   if (host->Open(why) == WindowDisplay::Opened::kScaleTooLarge) {
     usage_error = why;

@@ -32,7 +32,6 @@ class RecordingHost final : public Host {
   bool CanShowPicture(std::string& why) override { return host_->CanShowPicture(why); }
   void ShowPicture(const PixelStore& store, const Palette& palette) override;
   void GiveBackDisplay() override;
-  bool EnhancedKeyboardPresent() override { return host_->EnhancedKeyboardPresent(); }
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override { host_->IdleUntilInput(keyboard); }
 

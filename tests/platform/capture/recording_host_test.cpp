@@ -34,7 +34,6 @@ class WatchingHost final : public Host {
     host_.ShowPicture(store, palette);
   }
   void GiveBackDisplay() override { host_.GiveBackDisplay(); }
-  bool EnhancedKeyboardPresent() override { return host_.EnhancedKeyboardPresent(); }
   void Attend(Keyboard& keyboard) override {
     if (store_ != nullptr) seen.insert_or_assign(keyboard.polls(), *store_);
     host_.Attend(keyboard);
