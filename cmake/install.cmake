@@ -4,7 +4,6 @@
 # goes; and the Debian package made from it all with CPack.
 include(GNUInstallDirs)
 
-
 # The release, from the newest entry of the changelog (whose version is the project's): its
 # date and signature are the release date and the package's maintainer.
 file(STRINGS ${PROJECT_SOURCE_DIR}/data/changelog changelog_lines)
