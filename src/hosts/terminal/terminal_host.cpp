@@ -339,7 +339,7 @@ void TerminalHost::IdleUntilInput(Keyboard& keyboard) {
     wait = std::min(
         wait, Drained() ? std::chrono::ceil<milliseconds>(next_frame_at_ - now) : milliseconds(5));
   }
-  if (const auto deadline = input_.EscapeDeadline()) {
+  if (const auto deadline = input_.Deadline()) {
     wait = std::min(wait, std::chrono::ceil<milliseconds>(*deadline - now));
   }
   poll(watched, 2, static_cast<int>(std::max<milliseconds::rep>(wait.count(), 0)));
