@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -47,6 +48,8 @@ constexpr milliseconds kRemoteFrameInterval{1000 / 10};
 constexpr milliseconds kAnswerWait{500};
 // How long a frame still being written may hold up the end of the run.
 constexpr milliseconds kLastFrameWait{300};
+// How long a paste still coming in may hold it up (it ends sooner when the paste pauses).
+constexpr milliseconds kLongestPasteReadOut{5000};
 // The longest a key wait sleeps before it looks at the signals' flags again.
 constexpr milliseconds kLongestIdle{100};
 // The attention points are spaced to come about this often while the loop runs.
@@ -112,6 +115,7 @@ class TerminalHost final : public Host {
   void LookAtSignals();
   void DrawIfDue(Clock::time_point now);
   void SaveScreenshotNow();
+  void ReadOutPaste();
   void ReadKeys(Keyboard& keyboard, Clock::time_point now);
   void Act(Keyboard& keyboard, const TerminalEvent& event);
   void ScheduleAttention(Keyboard& keyboard, Clock::time_point now);
@@ -264,6 +268,7 @@ void TerminalHost::GiveBackDisplay() {
     poll(&out, 1, 10);
   }
   if (pixel_picture_) session_.WriteAll(pixel_picture_->Removal());
+  ReadOutPaste();
   session_.Leave();
   close(output_);
   output_ = -1;
@@ -271,16 +276,41 @@ void TerminalHost::GiveBackDisplay() {
   screenshot_errors_.clear();
 }
 
+void TerminalHost::ReadOutPaste() {
+  // A paste still coming in is read to its end (or its pause), so that no part of it reaches
+  // the shell; what has come of it is in the input already, or waiting to be read. The rest
+  // of the input is discarded as the terminal is given back.
+  const auto until = Clock::now() + kLongestPasteReadOut;
+  for (;;) {
+    char bytes[4096];
+    const ssize_t got = read(kInput, bytes, sizeof bytes);
+    const Clock::time_point now = Clock::now();
+    if (now >= until) return;
+    if (got > 0) {
+      input_.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), now);
+      while (input_.Next(now)) {
+      }
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (!input_.InPaste()) return;
+    pollfd in{kInput, POLLIN, 0};
+    const auto wait = std::chrono::ceil<milliseconds>(TerminalInput::kPasteWait).count();
+    if (poll(&in, 1, static_cast<int>(wait)) <= 0) return;
+  }
+}
+
 void TerminalHost::Attend(Keyboard& keyboard) {
   const Clock::time_point now = Clock::now();
   ScheduleAttention(keyboard, now);
-  if (EndSignals::Raised()) keyboard.RequestEnd();
   LookAtSignals();
   if (!typed_early_.empty()) {
     input_.Feed(typed_early_, now);
     typed_early_.clear();
   }
   ReadKeys(keyboard, now);
+  // Looked at after the keys, which may have raised SIGINT themselves (Ctrl+C twice).
+  if (EndSignals::Raised()) keyboard.RequestEnd();
   DrawIfDue(now);
   if (pause_.held()) HoldWhilePaused(keyboard);
 }
@@ -313,6 +343,7 @@ void TerminalHost::HoldWhilePaused(Keyboard& keyboard) {
     ReadKeys(keyboard, now);
     DrawIfDue(now);
   }
+  if (EndSignals::Raised()) keyboard.RequestEnd();
 }
 
 void TerminalHost::ScheduleAttention(Keyboard& keyboard, Clock::time_point now) {
@@ -375,9 +406,9 @@ void TerminalHost::Act(Keyboard& keyboard, const TerminalEvent& event) {
   }
   const KeyPressReader::Action action =
       presses_.Press(event.position, event.typed, event.modifiers, false);
+  using Kind = KeyPressReader::Action::Kind;
   // The hold for Pause begins once this attention point has done its work (Attend).
   if (ActOnPress(action, keyboard, pause_, pace_)) return;
-  using Kind = KeyPressReader::Action::Kind;
   switch (action.kind) {
     case Kind::kScreenshot:
       SaveScreenshotNow();

@@ -337,12 +337,15 @@ TEST(TerminalEndToEndTest, WithoutATerminalItIsRunTimeError5) {
   EXPECT_EQ(run.out, "") << "nothing is written where no terminal is";
 }
 
+// The status the shell sees after a run that SIGINT ended, and Ctrl+C twice.
+constexpr const char* kStatusAfterInterrupt = "0";
+
 // Each way a run can end, and the exit status the shell sees for it.
 struct EndCase {
   const char* name;
   const char* environment;
-  const char* keys;  // typed at the title, when the end is by keys
-  int signal;        // sent at the title, when the end is by a signal
+  std::vector<std::string> keys;  // typed at the title, when the end is by keys
+  int signal;                     // sent at the title, when the end is by a signal
   const char* status;
   // The status in a sanitizer build, where AddressSanitizer takes SIGSEGV over: it reports
   // it and exits with 1 (after the terminal is given back all the same).
@@ -355,10 +358,10 @@ TEST_P(TerminalEndTest, TheTerminalIsGivenBackAsFound) {
   const EndCase& end = GetParam();
   const fs::path folder = FreshFolder("terminal_end", end.name);
   const TmuxTerminal terminal(end.name, 80, 24, Command(folder, end.environment, "--terminal"));
-  if (end.keys != nullptr || end.signal != 0) {
+  if (!end.keys.empty() || end.signal != 0) {
     ASSERT_TRUE(terminal.WaitFor(ShowsHalfBlocks)) << "the title never showed";
   }
-  if (end.keys != nullptr) terminal.SendKeys({end.keys, "Space"});
+  if (!end.keys.empty()) terminal.SendKeys(end.keys);
   if (end.signal != 0) {
     const std::optional<pid_t> program = terminal.Child();
     ASSERT_TRUE(program);
@@ -376,15 +379,62 @@ INSTANTIATE_TEST_SUITE_P(
     EveryEnd, TerminalEndTest,
     ::testing::Values(
         // Ctrl+C is the break: the next key ends the program.
-        EndCase{"ctrl_c", "TERM=tmux-256color", "C-c", 0, "0"},
-        EndCase{"sigterm", "TERM=tmux-256color", nullptr, SIGTERM, "0"},
-        EndCase{"sighup", "TERM=tmux-256color", nullptr, SIGHUP, "0"},
+        EndCase{"ctrl_c", "TERM=tmux-256color", {"C-c", "Space"}, 0, "0"},
+        EndCase{"sigint", "TERM=tmux-256color", {}, SIGINT, kStatusAfterInterrupt},
+        EndCase{"sigterm", "TERM=tmux-256color", {}, SIGTERM, "0"},
+        EndCase{"sighup", "TERM=tmux-256color", {}, SIGHUP, "0"},
         // A crash: the terminal is given back and the signal kills the process after all.
-        EndCase{"sigsegv", "TERM=tmux-256color", nullptr, SIGSEGV, "139", "1"},
-        EndCase{"sigabrt", "TERM=tmux-256color", nullptr, SIGABRT, "134"},
+        EndCase{"sigsegv", "TERM=tmux-256color", {}, SIGSEGV, "139", "1"},
+        EndCase{"sigabrt", "TERM=tmux-256color", {}, SIGABRT, "134"},
         // Run-time error 5: a terminal that cannot place its cursor shows no picture.
-        EndCase{"error_5", "TERM=dumb", nullptr, 0, "1"}),
+        EndCase{"error_5", "TERM=dumb", {}, 0, "1"}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST(TerminalEndToEndTest, APasteDuringTheDoodleIsOneKeyAndLeavesNothingForTheShell) {
+  const fs::path folder = FreshFolder("terminal", "paste");
+  const TmuxTerminal terminal("paste", 80, 24, "env PS1='$ ' bash --norc --noprofile -i");
+  terminal.SendKeys({"-l", Command(folder, "TERM=tmux-256color", "--terminal --speed 3000")});
+  terminal.SendKeys({"Enter"});
+  ASSERT_TRUE(terminal.WaitFor(ShowsHalfBlocks)) << "the title never showed";
+  const ScreenCells title = terminal.Capture();
+  terminal.SendKeys({"Space"});
+  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) { return screen != title; }));
+  // 20,000 characters of commands, which the shell would run if they reached it.
+  const std::string line = "touch '" + (folder / "pasted").string() + "'\n";
+  std::string pasted;
+  while (pasted.size() < 20'000) pasted += line;
+  terminal.Paste(pasted);
+  // The paste stops the doodle as one key; one more key ends the run.
+  ScreenCells report;
+  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) {
+    const bool still = screen == report;
+    report = screen;
+    std::this_thread::sleep_for(milliseconds(200));
+    return still;
+  })) << "the report never stood still";
+  EXPECT_FALSE(fs::exists(folder / "after")) << "the paste was more than one key";
+  terminal.SendKeys({"Space"});
+  ASSERT_TRUE(WaitForFile(folder / "after")) << "the program did not end";
+  EXPECT_EQ(ReadFile(folder / "status"), "0\n") << ReadFile(folder / "err");
+  // A command typed now comes after anything left of the paste: its line shows what that was.
+  terminal.SendKeys({"-l", "echo the-shell-is-back"});
+  terminal.SendKeys({"Enter"});
+  std::string typed_line;
+  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) {
+    for (const auto& row : screen) {
+      std::string text;
+      for (const testing::ScreenCell& cell : row) {
+        if (cell.character < 0x80) text += static_cast<char>(cell.character);
+      }
+      if (text.find("echo the-shell-is-back") != std::string::npos) typed_line = text;
+      if (text.rfind("the-shell-is-back", 0) == 0) return true;
+    }
+    return false;
+  }));
+  while (!typed_line.empty() && typed_line.back() == ' ') typed_line.pop_back();
+  EXPECT_EQ(typed_line, "$ echo the-shell-is-back") << "the command line held more";
+  EXPECT_FALSE(fs::exists(folder / "pasted")) << "the shell ran a pasted line";
+}
 
 // The program in a terminal of the test's own (a pseudo-terminal) that answers the
 // questions at start as a terminal with pixel graphics does; everything written is kept.

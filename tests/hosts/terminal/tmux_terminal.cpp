@@ -143,6 +143,16 @@ void TmuxTerminal::SendKeys(const std::vector<std::string>& keys) const {
   Tmux(arguments);
 }
 
+void TmuxTerminal::Paste(const std::string& text) const {
+  // Through a file: tmux takes no command line as long as a paste may be.
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / (socket_ + "-paste.txt");
+  { std::ofstream(file, std::ios::binary) << text; }
+  Tmux({"load-buffer", "-b", "pasted", file.string()});
+  Tmux({"paste-buffer", "-p", "-d", "-b", "pasted", "-t", "t"});
+  std::filesystem::remove(file);
+}
+
 ScreenCells TmuxTerminal::Capture() const {
   return ParseCapture(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "t"}));
 }

@@ -36,6 +36,9 @@ class TmuxTerminal {
 
   // Types keys by tmux's names (Space, C-c, Escape, F1, ...).
   void SendKeys(const std::vector<std::string>& keys) const;
+  // Pastes the text as a terminal does, within the bracketed paste's marks where the program
+  // has asked for them.
+  void Paste(const std::string& text) const;
   ScreenCells Capture() const;
   // A pane variable, such as "alternate_on", "pane_tty", "pane_dead".
   std::string Show(const std::string& format) const;
