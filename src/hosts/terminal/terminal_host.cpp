@@ -114,6 +114,7 @@ class TerminalHost final : public Host {
   void HoldWhilePaused(Keyboard& keyboard);
   void LookAtSignals();
   void DrawIfDue(Clock::time_point now);
+  void EndAsInterrupted(Keyboard& keyboard);
   void SaveScreenshotNow();
   void ReadOutPaste();
   void ReadKeys(Keyboard& keyboard, Clock::time_point now);
@@ -407,6 +408,10 @@ void TerminalHost::Act(Keyboard& keyboard, const TerminalEvent& event) {
   const KeyPressReader::Action action =
       presses_.Press(event.position, event.typed, event.modifiers, false);
   using Kind = KeyPressReader::Action::Kind;
+  if (action.kind == Kind::kBreak && keyboard.break_requested()) {
+    EndAsInterrupted(keyboard);
+    return;
+  }
   // The hold for Pause begins once this attention point has done its work (Attend).
   if (ActOnPress(action, keyboard, pause_, pace_)) return;
   switch (action.kind) {
@@ -420,6 +425,14 @@ void TerminalHost::Act(Keyboard& keyboard, const TerminalEvent& event) {
     default:
       break;
   }
+}
+
+void TerminalHost::EndAsInterrupted(Keyboard& keyboard) {
+  // Ctrl+C again before the program has acted on the first: the terminal's way out at once.
+  // The run ends as SIGINT ends it (in raw mode the terminal sends none itself); where the
+  // signal is ignored, as under nohup, it ends all the same.
+  std::raise(SIGINT);
+  keyboard.RequestEnd();
 }
 
 void TerminalHost::SaveScreenshotNow() {

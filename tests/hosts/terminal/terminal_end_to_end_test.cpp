@@ -380,6 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Ctrl+C is the break: the next key ends the program.
         EndCase{"ctrl_c", "TERM=tmux-256color", {"C-c", "Space"}, 0, "0"},
+        // Ctrl+C again before the break is acted on ends the run as SIGINT does.
+        EndCase{"ctrl_c_twice", "TERM=tmux-256color", {"C-c", "C-c"}, 0, kStatusAfterInterrupt},
         EndCase{"sigint", "TERM=tmux-256color", {}, SIGINT, kStatusAfterInterrupt},
         EndCase{"sigterm", "TERM=tmux-256color", {}, SIGTERM, "0"},
         EndCase{"sighup", "TERM=tmux-256color", {}, SIGHUP, "0"},
@@ -389,6 +391,31 @@ INSTANTIATE_TEST_SUITE_P(
         // Run-time error 5: a terminal that cannot place its cursor shows no picture.
         EndCase{"error_5", "TERM=dumb", {}, 0, "1"}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST(TerminalEndToEndTest, CtrlCTwiceEndsASlowDoodleAtOnceWithItsFilesComplete) {
+  const fs::path folder = FreshFolder("terminal", "ctrl_c_twice");
+  // At 30 passes a second the break alone would wait minutes for the next colour.
+  const TmuxTerminal terminal(
+      "twice", 80, 24,
+      Command(folder, "TERM=tmux-256color",
+              "--terminal --speed 30 --snapshot '" + (folder / "shots").string() + "'"));
+  ASSERT_TRUE(terminal.WaitFor(ShowsHalfBlocks)) << "the title never showed";
+  const ScreenCells title = terminal.Capture();
+  terminal.SendKeys({"Space"});
+  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) { return screen != title; }));
+  terminal.SendKeys({"C-c"});
+  terminal.SendKeys({"C-c"});
+  ASSERT_TRUE(WaitForFile(folder / "after")) << "the program did not end";
+  EXPECT_EQ(ReadFile(folder / "status"), std::string(kStatusAfterInterrupt) + "\n")
+      << ReadFile(folder / "err");
+  EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
+  // tmux may read the program's last bytes after the shell has written its files.
+  EXPECT_TRUE(terminal.WaitFor([&](const ScreenCells&) {
+    return terminal.Show("alternate_on") == "0";
+  })) << "the main screen is back";
+  EXPECT_TRUE(fs::exists(folder / "shots" / "exit.png")) << "the end's picture was written";
+  EXPECT_FALSE(fs::exists(folder / "shots" / "wait-2.png")) << "no report came first";
+}
 
 TEST(TerminalEndToEndTest, APasteDuringTheDoodleIsOneKeyAndLeavesNothingForTheShell) {
   const fs::path folder = FreshFolder("terminal", "paste");
