@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hosts/terminal/block_picture.h"
+#include "hosts/terminal/cell_picture.h"
 #include "hosts/terminal/cell_writer.h"
 #include "hosts/terminal/pixel_picture.h"
 #include "hosts/terminal/terminal_answers.h"
@@ -91,12 +92,14 @@ bool KnownToHave256Colors(const Environment& environment) {
 
 class TerminalHost final : public Host {
  public:
-  TerminalHost(const Environment& environment, LivePace& pace, Process& process)
+  TerminalHost(const Environment& environment, LivePace& pace, Process& process,
+               TerminalSymbols symbols)
       : environment_(environment),
         pace_(pace),
         process_(process),
         frame_interval_(IsSet(environment, "SSH_CONNECTION") ? kRemoteFrameInterval
-                                                             : kFrameInterval) {}
+                                                             : kFrameInterval),
+        symbols_(symbols) {}
   ~TerminalHost() override { GiveBackDisplay(); }
 
   bool CanShowPicture(std::string& why) override;
@@ -122,7 +125,7 @@ class TerminalHost final : public Host {
   void ScheduleAttention(Keyboard& keyboard, Clock::time_point now);
   bool PictureChanged() const;
   void DrawFrame(Clock::time_point now);
-  void AppendBlocks(std::string& out);
+  void AppendCells(std::string& out);
   // Writes what it can of the frame without waiting; true once all of it is written.
   bool WritePending();
   // Whether the terminal has read everything written to it.
@@ -143,7 +146,9 @@ class TerminalHost final : public Host {
   ColorDepth depth_ = ColorDepth::kAnsi16;
   int columns_ = 80;
   int rows_ = 24;
+  const TerminalSymbols symbols_;
   BlockLayout layout_;
+  std::unique_ptr<CellPicture> cells_;
   std::unique_ptr<CellWriter> writer_;
 
   // The picture and the frames.
@@ -248,7 +253,8 @@ void TerminalHost::Refit() {
   } else {
     pixel_picture_.reset();
   }
-  writer_ = std::make_unique<CellWriter>(depth_, palette_);
+  cells_ = std::make_unique<CellPicture>(layout_, symbols_);
+  writer_ = std::make_unique<CellWriter>(depth_, palette_, symbols_);
   writer_->Resize(columns_, rows_);
   redraw_all_ = true;
 }
@@ -485,7 +491,7 @@ void TerminalHost::DrawFrame(Clock::time_point now) {
         "\x1b[" + std::to_string(layout_.top + 1) + ';' + std::to_string(layout_.left + 1) + 'H';
     pixel_picture_->Append(*store_, frame_);
   } else {
-    AppendBlocks(frame_);
+    AppendCells(frame_);
   }
   if (synchronized_) frame_ += "\x1b[?2026l";
   std::memcpy(shown_->pixels.data(), store_->pixels.data(), shown_->pixels.size());
@@ -494,22 +500,19 @@ void TerminalHost::DrawFrame(Clock::time_point now) {
   WritePending();
 }
 
-void TerminalHost::AppendBlocks(std::string& out) {
-  const int band_height = 2 * layout_.block;
+void TerminalHost::AppendCells(std::string& out) {
+  // The writer leaves out the cells of a changed row that are still the same.
+  cells_->Update(*store_, redraw_all_ ? nullptr : shown_.get());
   for (int row = 0; row < layout_.rows; ++row) {
-    const int y = row * band_height;
-    const int height = std::min(band_height, PixelStore::kHeight - y);
-    const std::size_t offset = static_cast<std::size_t>(y) * PixelStore::kWidth;
-    const std::size_t size = static_cast<std::size_t>(height) * PixelStore::kWidth;
-    // A band of cells whose pixels are as they were shown needs nothing written; the writer
-    // leaves out the cells of a changed band that are still the same.
-    if (!redraw_all_ &&
-        std::memcmp(shown_->pixels.data() + offset, store_->pixels.data() + offset, size) == 0) {
-      continue;
-    }
+    if (!cells_->RowChanged(row)) continue;
     for (int column = 0; column < layout_.columns; ++column) {
-      writer_->Put(layout_.left + column, layout_.top + row, CellOf(*store_, layout_, column, row),
-                   out);
+      const PictureCell cell = cells_->At(*store_, column, row);
+      if (cell.character != 0) {
+        writer_->PutCharacter(layout_.left + column, layout_.top + row, cell.character,
+                              cell.colors.top, cell.colors.bottom, out);
+      } else {
+        writer_->Put(layout_.left + column, layout_.top + row, cell.colors, out);
+      }
     }
   }
 }
@@ -540,8 +543,8 @@ bool TerminalHost::Drained() const {
 }  // namespace
 
 std::unique_ptr<Host> MakeTerminalHost(const Environment& environment, LivePace& pace,
-                                       Process& process) {
-  return std::make_unique<TerminalHost>(environment, pace, process);
+                                       Process& process, TerminalSymbols symbols) {
+  return std::make_unique<TerminalHost>(environment, pace, process, symbols);
 }
 
 bool StandardStreamsAreTerminal() {

@@ -20,6 +20,7 @@
 #include "hosts/terminal/terminal_colors.h"
 #include "platform/capture/png_file.h"
 #include "screen/default_palette.h"
+#include "screen/glyphs.h"
 #include "support/program_run.h"
 #include "tmux_terminal.h"
 
@@ -87,9 +88,17 @@ HeadlessPictures DrawHeadless(const std::string& keys, const fs::path& folder) {
   return pictures;
 }
 
-// The colours of the terminal's cells, -1 where a cell shows no half block in colours of
-// the palette.
-using CellGrid = std::vector<std::vector<std::array<int, 2>>>;
+// What the terminal's cells show: a character of the program's text in a colour on a
+// background, or (character 0) the colours of the upper and lower half; -1 for a colour
+// outside the palette or a cell that shows neither.
+struct Cell {
+  char32_t character = 0;
+  int top = -1;
+  int bottom = -1;
+
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+using CellGrid = std::vector<std::vector<Cell>>;
 
 int ColorNumberOf(int shown) {
   for (int color = 0; color < 16; ++color) {
@@ -104,7 +113,7 @@ int ColorNumberOf(int shown) {
 }
 
 CellGrid ShownCells(const ScreenCells& screen, int columns, int rows) {
-  CellGrid grid(rows, std::vector<std::array<int, 2>>(columns, {-1, -1}));
+  CellGrid grid(rows, std::vector<Cell>(columns));
   for (int row = 0; row < rows && row < static_cast<int>(screen.size()); ++row) {
     for (int column = 0; column < columns && column < static_cast<int>(screen[row].size());
          ++column) {
@@ -113,18 +122,19 @@ CellGrid ShownCells(const ScreenCells& screen, int columns, int rows) {
       const int bg = ColorNumberOf(cell.background);
       switch (cell.character) {
         case U' ':
-          grid[row][column] = {bg, bg};
+          grid[row][column] = {0, bg, bg};
           break;
         case U'\u2580':
-          grid[row][column] = {fg, bg};
+          grid[row][column] = {0, fg, bg};
           break;
         case U'\u2584':
-          grid[row][column] = {bg, fg};
+          grid[row][column] = {0, bg, fg};
           break;
         case U'\u2588':
-          grid[row][column] = {fg, fg};
+          grid[row][column] = {0, fg, fg};
           break;
         default:
+          grid[row][column] = {cell.character, fg, bg};
           break;
       }
     }
@@ -132,17 +142,66 @@ CellGrid ShownCells(const ScreenCells& screen, int columns, int rows) {
   return grid;
 }
 
-// The picture in half blocks, centred on black, as a terminal of this size should show it.
+// The printable character whose glyph the text cell shows in one colour on another, or 0.
+Cell TextCellOf(const PixelStore& store, int text_column, int text_row) {
+  for (char32_t character = U'!'; character <= U'~'; ++character) {
+    const Glyph& glyph = kGlyphs[character];
+    int ink = -1;
+    int paper = -1;
+    bool same = true;
+    for (int y = 0; y < 16 && same; ++y) {
+      for (int x = 0; x < 8 && same; ++x) {
+        const int color = store.At(text_column * 8 + x, text_row * 16 + y);
+        int& wanted = (glyph[y] >> (7 - x) & 1) != 0 ? ink : paper;
+        if (wanted < 0) wanted = color;
+        same = color == wanted;
+      }
+    }
+    if (same && ink != paper) return {character, ink, paper};
+  }
+  return {};
+}
+
+// The text column (or row) whose cells hold picture cell `cell`: the last one whose top-left
+// pixel falls in a cell at or before it; `count` (past the grid) for a last cell that the
+// grid's end falls in, which reaches beyond the picture.
+int OwnerOf(int cell, int block, int count) {
+  int owner = 0;
+  while (owner < count && (owner + 1) * 8 / block <= cell) ++owner;
+  return owner;
+}
+
+// The picture as a terminal of this size should show it, centred on black: half blocks, and
+// where the picture is 80 columns or wider, the program's text as characters.
 CellGrid ExpectedCells(const PixelStore& store, int columns, int rows) {
-  CellGrid grid(rows, std::vector<std::array<int, 2>>(columns, {0, 0}));
+  CellGrid grid(rows, std::vector<Cell>(columns, Cell{0, 0, 0}));
   const BlockLayout layout = FitBlocks(columns, rows);
+  const bool text = layout.columns >= 80;
   for (int row = 0; row < layout.rows; ++row) {
     for (int column = 0; column < layout.columns; ++column) {
-      const CellColors cell = CellOf(store, layout, column, row);
-      grid[layout.top + row][layout.left + column] = {cell.top, cell.bottom};
+      const CellColors blocks = CellOf(store, layout, column, row);
+      Cell cell{0, blocks.top, blocks.bottom};
+      const int text_column = OwnerOf(column, layout.block, 80);
+      const int text_row = OwnerOf(row, layout.block, 30);
+      if (text && text_column < 80 && text_row < 30) {
+        const Cell shown = TextCellOf(store, text_column, text_row);
+        if (shown.character != 0) {
+          const bool top_left =
+              text_column * 8 / layout.block == column && text_row * 8 / layout.block == row;
+          cell = top_left ? shown : Cell{0, shown.bottom, shown.bottom};
+        }
+      }
+      grid[layout.top + row][layout.left + column] = cell;
     }
   }
   return grid;
+}
+
+std::string Shown(const Cell& cell) {
+  std::string text = std::to_string(cell.top) + "/" + std::to_string(cell.bottom);
+  if (cell.character != 0)
+    text = "'" + std::string(1, static_cast<char>(cell.character)) + "' " + text;
+  return text;
 }
 
 // The cells that differ, the first few named.
@@ -154,10 +213,7 @@ std::string Differences(const CellGrid& shown, const CellGrid& expected) {
       if (shown[row][column] == expected[row][column]) continue;
       if (++count <= 5) {
         named += " (" + std::to_string(row) + "," + std::to_string(column) +
-                 "): " + std::to_string(shown[row][column][0]) + "/" +
-                 std::to_string(shown[row][column][1]) + " for " +
-                 std::to_string(expected[row][column][0]) + "/" +
-                 std::to_string(expected[row][column][1]);
+                 "): " + Shown(shown[row][column]) + " for " + Shown(expected[row][column]);
       }
     }
   }
@@ -189,19 +245,58 @@ std::uint64_t Passes(const std::string& stats) {
   return at == std::string::npos ? 0 : std::stoull(stats.substr(at + 8));
 }
 
-TEST(TerminalEndToEndTest, TitleDoodlingReportAndEndAsTheHeadlessHostDrawsThem) {
-  constexpr int kColumns = 160;
-  constexpr int kRows = 60;
-  const fs::path folder = FreshFolder("terminal", "whole_run");
+// The characters the terminal shows at the top-left cells of one row of the text grid (a
+// blank where it shows none), as the text console wrote them.
+std::string TextGridRow(const ScreenCells& screen, int columns, int rows, int text_row) {
+  const BlockLayout layout = FitBlocks(columns, rows);
+  const int row = layout.top + text_row * 8 / layout.block;
+  std::string text;
+  for (int text_column = 0; text_column < 80; ++text_column) {
+    const int column = layout.left + text_column * 8 / layout.block;
+    const bool there =
+        row < static_cast<int>(screen.size()) && column < static_cast<int>(screen[row].size());
+    const char32_t character = there ? screen[row][column].character : U' ';
+    text += character < 0x80 ? static_cast<char>(character) : ' ';
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// A text as the console places it: at `column` (from 1) of its row.
+std::string At(int column, const std::string& text) {
+  return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
+}
+
+struct TerminalSize {
+  int columns;
+  int rows;
+};
+
+class TerminalRunTest : public ::testing::TestWithParam<TerminalSize> {};
+
+TEST_P(TerminalRunTest, TitleDoodlingReportAndEndAsTheHeadlessHostDrawsThemWithTheTextAsText) {
+  const int columns = GetParam().columns;
+  const int rows = GetParam().rows;
+  const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+  const fs::path folder = FreshFolder("terminal", "whole_run_" + size);
   // No --terminal: with no display in reach and a terminal on both sides, it is chosen.
-  const TmuxTerminal terminal("whole", kColumns, kRows,
+  const TmuxTerminal terminal("whole" + size, columns, rows,
                               Command(folder, "-u COLORTERM TERM=tmux-256color", "--stats"));
   const HeadlessPictures title = DrawHeadless("space,space,space", folder / "title");
-  EXPECT_EQ(WaitForPicture(terminal, *title.title, kColumns, kRows), "") << "the title";
+  EXPECT_EQ(WaitForPicture(terminal, *title.title, columns, rows), "") << "the title";
   EXPECT_EQ(terminal.Show("alternate_on"), "1");
+  const ScreenCells title_screen = terminal.Capture();
+  EXPECT_EQ(TextGridRow(title_screen, columns, rows, 2),
+            At(20, "This is MORVANE, and that's all it does."));
+  EXPECT_EQ(TextGridRow(title_screen, columns, rows, 21), At(28, "PRESS ANY KEY TO CONTINUE"));
 
   terminal.SendKeys({"Space"});
-  std::this_thread::sleep_for(milliseconds(300));
+  // The status line, readable while the doodle goes on.
+  std::string status_line;
+  EXPECT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) {
+    status_line = TextGridRow(screen, columns, rows, 29);
+    return status_line.starts_with(At(12, "TIME BEGAN:  12:00:00       Doodling Color:  "));
+  })) << status_line;
   terminal.SendKeys({"Space"});
   // The report stands still: once two captures a frame apart agree, it is whole.
   ScreenCells report;
@@ -211,22 +306,36 @@ TEST(TerminalEndToEndTest, TitleDoodlingReportAndEndAsTheHeadlessHostDrawsThem) 
     std::this_thread::sleep_for(milliseconds(100));
     return still;
   }));
+  const std::string count_line = TextGridRow(report, columns, rows, 28);
+  EXPECT_TRUE(count_line.ends_with(" Pixels have been doodled on your screen.  PRESS ANY KEY"))
+      << count_line;
+  EXPECT_EQ(TextGridRow(report, columns, rows, 29),
+            At(12, "TIME BEGAN:  12:00:00       TIME ENDED:  12:00:00"));
   terminal.SendKeys({"Space"});
   ASSERT_TRUE(WaitForFile(folder / "after")) << "the program did not end";
   EXPECT_EQ(ReadFile(folder / "status"), "0\n");
   EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
-  EXPECT_EQ(terminal.Show("alternate_on"), "0");
+  EXPECT_TRUE(
+      terminal.WaitFor([&](const ScreenCells&) { return terminal.Show("alternate_on") == "0"; }));
   EXPECT_FALSE(ShowsHalfBlocks(terminal.Capture())) << "the shell's screen is back";
 
   const std::uint64_t passes = Passes(ReadFile(folder / "err"));
   ASSERT_GT(passes, 1000u) << ReadFile(folder / "err");
   const HeadlessPictures same_run =
       DrawHeadless("space,+" + std::to_string(passes) + ",space,space", folder / "report");
-  EXPECT_EQ(Differences(ShownCells(report, kColumns, kRows),
-                        ExpectedCells(*same_run.report, kColumns, kRows)),
+  EXPECT_EQ(Differences(ShownCells(report, columns, rows),
+                        ExpectedCells(*same_run.report, columns, rows)),
             "")
       << "the report after " << passes << " passes";
 }
+
+// Where the text grid falls on whole cells: one cell a character, and two by two.
+INSTANTIATE_TEST_SUITE_P(TextGridOnCells, TerminalRunTest,
+                         ::testing::Values(TerminalSize{80, 30}, TerminalSize{160, 60}),
+                         [](const ::testing::TestParamInfo<TerminalSize>& info) {
+                           return std::to_string(info.param.columns) + "x" +
+                                  std::to_string(info.param.rows);
+                         });
 
 TEST(TerminalEndToEndTest, ResizedTheTerminalIsRefittedAndAfterASuspendRedrawn) {
   const fs::path folder = FreshFolder("terminal", "resize_suspend");
@@ -609,11 +718,13 @@ TEST(TerminalSynchronisedUpdateTest, WhereTheTerminalKnowsMode2026FramesAreSynch
   const PixelTerminalRun run = RunInPixelTerminal("\x1b[?2026;2$y\x1b[?62;c", "\x1b[?2026l");
   EXPECT_EQ(run.status, 0);
   const std::size_t begins = run.written.find("\x1b[?2026h");
-  const std::size_t first_cell = run.written.find("\u2580");
+  // The title's first line, as characters in an 80x30 terminal, and its panel's edge.
+  const std::size_t title_line = run.written.find("This is MORVANE");
+  const std::size_t first_cell = run.written.find("\u2584");
   const std::size_t ends = run.written.find("\x1b[?2026l");
   ASSERT_NE(begins, std::string::npos);
-  EXPECT_LT(begins, first_cell);
-  EXPECT_LT(first_cell, ends) << "the half blocks of the title within the update";
+  EXPECT_LT(begins, std::min(title_line, first_cell));
+  EXPECT_LT(std::max(title_line, first_cell), ends) << "the title's cells within the update";
 }
 
 }  // namespace
