@@ -57,12 +57,14 @@ std::unique_ptr<morvane::Host> MakeHost(const morvane::HostOptions& options,
         options.key_script.value_or(morvane::KeyScript{}), process);
   }
 #ifdef MORVANE_HAVE_TERMINAL
-  if (options.terminal) return morvane::MakeTerminalHost(environment, pace, process);
+  const morvane::TerminalSymbols symbols =
+      options.ascii_symbols ? morvane::TerminalSymbols::kAscii : morvane::TerminalSymbols::kBlocks;
+  if (options.terminal) return morvane::MakeTerminalHost(environment, pace, process, symbols);
   // Where no display can be reached, the terminal the program was started in shows it.
   std::unique_ptr<morvane::Host> host = MakeDisplayHost(options, process, pace, usage_error);
   std::string why;
   if (host != nullptr && morvane::StandardStreamsAreTerminal() && !host->CanShowPicture(why)) {
-    return morvane::MakeTerminalHost(environment, pace, process);
+    return morvane::MakeTerminalHost(environment, pace, process, symbols);
   }
   return host;
 #else

@@ -37,6 +37,9 @@ inline constexpr HostOptionDescription kHostOptionTable[] = {
     {"--record-every", "N",
      "(headless) a frame of the recording every N keyboard polls\n"
      "(default 100000), each shown for 1/50 s"},
+    {"--terminal-symbols", "blocks|ascii",
+     "(terminal) draw with half blocks (blocks, the default) or, for a\n"
+     "font without the block characters, with blanks and text (ascii)"},
     {"--scale", "N", "(window) show each pixel N times as large"},
     {"--fullscreen", "", "(window) start in full screen; Alt+Enter toggles it"},
     {"--verbose", "",

@@ -154,6 +154,12 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
         return false;
       }
       options.record_file = *value;
+    } else if (name == "--terminal-symbols") {
+      if (*value != "blocks" && *value != "ascii") {
+        error = "--terminal-symbols " + Quoted(*value) + " is neither blocks nor ascii";
+        return false;
+      }
+      options.ascii_symbols = *value == "ascii";
     } else if (name == "--record-every") {
       std::uint64_t every = 0;
       if (!ParseCount<std::uint64_t>(*value, 1'000'000'000'000ULL, every)) {
@@ -183,6 +189,10 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
     error = options.scale        ? "--scale works only in a window, not with --terminal"
             : options.fullscreen ? "--fullscreen works only in a window, not with --terminal"
                                  : "--verbose works only in a window, not with --terminal";
+    return false;
+  }
+  if (options.headless && seen.contains("--terminal-symbols")) {
+    error = "--terminal-symbols works only in a terminal, not with --headless";
     return false;
   }
   if (options.headless && (options.scale || options.fullscreen || options.verbose)) {

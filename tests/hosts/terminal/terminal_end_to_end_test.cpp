@@ -173,13 +173,18 @@ int OwnerOf(int cell, int block, int count) {
 
 // The picture as a terminal of this size should show it, centred on black: half blocks, and
 // where the picture is 80 columns or wider, the program's text as characters.
-CellGrid ExpectedCells(const PixelStore& store, int columns, int rows) {
+// With `ascii` each cell that shows no text is one block of its whole area.
+CellGrid ExpectedCells(const PixelStore& store, int columns, int rows, bool ascii = false) {
   CellGrid grid(rows, std::vector<Cell>(columns, Cell{0, 0, 0}));
   const BlockLayout layout = FitBlocks(columns, rows);
   const bool text = layout.columns >= 80;
   for (int row = 0; row < layout.rows; ++row) {
     for (int column = 0; column < layout.columns; ++column) {
-      const CellColors blocks = CellOf(store, layout, column, row);
+      CellColors blocks = CellOf(store, layout, column, row);
+      if (ascii) {
+        const int s = layout.block;
+        blocks.top = blocks.bottom = AreaColor(store, column * s, row * 2 * s, s, 2 * s);
+      }
       Cell cell{0, blocks.top, blocks.bottom};
       const int text_column = OwnerOf(column, layout.block, 80);
       const int text_row = OwnerOf(row, layout.block, 30);
@@ -222,8 +227,8 @@ std::string Differences(const CellGrid& shown, const CellGrid& expected) {
 
 // Waits until the terminal shows the picture; the differences left at the limit otherwise.
 std::string WaitForPicture(const TmuxTerminal& terminal, const PixelStore& picture, int columns,
-                           int rows) {
-  const CellGrid expected = ExpectedCells(picture, columns, rows);
+                           int rows, bool ascii = false) {
+  const CellGrid expected = ExpectedCells(picture, columns, rows, ascii);
   std::string differences = "nothing captured";
   terminal.WaitFor([&](const ScreenCells& screen) {
     differences = Differences(ShownCells(screen, columns, rows), expected);
@@ -433,6 +438,28 @@ TEST(TerminalEndToEndTest, WhereTheTerminalHasOnlySixteenColoursTheyAreTheAnsiOn
   terminal.SendKeys({"Space", "Space", "Space"});
   ASSERT_TRUE(WaitForFile(folder / "after"));
   EXPECT_EQ(ReadFile(folder / "status"), "0\n");
+}
+
+TEST(TerminalEndToEndTest, WithAsciiSymbolsOnlyBlanksAndTheTextAreWritten) {
+  const fs::path folder = FreshFolder("terminal", "ascii");
+  const HeadlessPictures pictures = DrawHeadless("space,space,space", folder / "headless");
+  for (const TerminalSize size : {TerminalSize{160, 60}, TerminalSize{80, 24}}) {
+    const std::string name = "ascii" + std::to_string(size.columns);
+    const TmuxTerminal terminal(
+        name, size.columns, size.rows,
+        Command(folder, "TERM=tmux-256color", "--terminal --terminal-symbols ascii"));
+    EXPECT_EQ(WaitForPicture(terminal, *pictures.title, size.columns, size.rows, true), "")
+        << size.columns << "x" << size.rows;
+    int beyond_ascii = 0;
+    for (const auto& row : terminal.Capture()) {
+      for (const testing::ScreenCell& cell : row) beyond_ascii += cell.character >= 0x80;
+    }
+    EXPECT_EQ(beyond_ascii, 0) << "cells beyond US ASCII at " << size.columns << "x" << size.rows;
+    terminal.SendKeys({"Space", "Space", "Space"});
+    ASSERT_TRUE(WaitForFile(folder / "after"));
+    EXPECT_EQ(ReadFile(folder / "status"), "0\n");
+    fs::remove(folder / "after");
+  }
 }
 
 TEST(TerminalEndToEndTest, WithoutATerminalItIsRunTimeError5) {
