@@ -1,40 +1,41 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The program in a terminal: tmux's, of a fixed size, typed to with send-keys and read back
 // with capture-pane. What it shows is compared cell by cell with the picture the headless
-// host draws for the same clock and keys, in half blocks by the block rule.
+// host draws for the same clock and keys, by the rules of the cells (expected_cells.h).
 #include <gtest/gtest.h>
-#include <png.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <thread>
 
+#include "expected_cells.h"
 #include "hosts/terminal/block_picture.h"
-#include "hosts/terminal/terminal_colors.h"
 #include "platform/capture/png_file.h"
-#include "screen/default_palette.h"
-#include "screen/glyphs.h"
 #include "support/program_run.h"
 #include "tmux_terminal.h"
 
 namespace morvane {
 namespace {
 
+using testing::At;
+using testing::CellGrid;
+using testing::Differences;
+using testing::DrawHeadless;
+using testing::ExpectedCells;
 using testing::FreshFolder;
+using testing::HeadlessPictures;
+using testing::kClock;
+using testing::Passes;
 using testing::ScreenCells;
+using testing::ShownCells;
+using testing::ShowsHalfBlocks;
+using testing::TextGridRow;
 using testing::TmuxTerminal;
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr const char* kClock = "12:00:00";
 // The host's choice of the terminal is made with no display in reach.
 constexpr const char* kNoDisplay =
     "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SSH_CONNECTION -u VGA -u CGASNOWCHK "
@@ -67,164 +68,6 @@ std::string Command(const fs::path& folder, const std::string& environment,
          "/err; echo $? > " + f + "/status; stty -g > " + f + "/after";
 }
 
-// The headless picture at the first key wait (the title) and the second (the report) for
-// this key script.
-struct HeadlessPictures {
-  std::unique_ptr<PixelStore> title = std::make_unique<PixelStore>();
-  std::unique_ptr<PixelStore> report = std::make_unique<PixelStore>();
-};
-HeadlessPictures DrawHeadless(const std::string& keys, const fs::path& folder) {
-  fs::create_directories(folder);
-  const testing::ProgramRun run =
-      testing::RunProgram({MORVANE_BINARY, "--headless", "--clock", kClock, "--keys", keys,
-                           "--snapshot", folder.string()},
-                          folder, testing::WithoutStartVariables());
-  EXPECT_EQ(run.status, 0) << run.err;
-  HeadlessPictures pictures;
-  Palette palette;
-  std::string error;
-  EXPECT_TRUE(ReadIndexedPng(folder / "wait-1.png", *pictures.title, palette, error)) << error;
-  EXPECT_TRUE(ReadIndexedPng(folder / "wait-2.png", *pictures.report, palette, error)) << error;
-  return pictures;
-}
-
-// What the terminal's cells show: a character of the program's text in a colour on a
-// background, or (character 0) the colours of the upper and lower half; -1 for a colour
-// outside the palette or a cell that shows neither.
-struct Cell {
-  char32_t character = 0;
-  int top = -1;
-  int bottom = -1;
-
-  friend bool operator==(const Cell&, const Cell&) = default;
-};
-using CellGrid = std::vector<std::vector<Cell>>;
-
-int ColorNumberOf(int shown) {
-  for (int color = 0; color < 16; ++color) {
-    const Rgb rgb = DefaultPalette[color];
-    // 0 to 15 are the ANSI colours, which the 256-colour choice never takes.
-    if (shown == AnsiOf(color) || shown == Nearest256(rgb) ||
-        shown == (0x1000000 | rgb.red << 16 | rgb.green << 8 | rgb.blue)) {
-      return color;
-    }
-  }
-  return -1;
-}
-
-CellGrid ShownCells(const ScreenCells& screen, int columns, int rows) {
-  CellGrid grid(rows, std::vector<Cell>(columns));
-  for (int row = 0; row < rows && row < static_cast<int>(screen.size()); ++row) {
-    for (int column = 0; column < columns && column < static_cast<int>(screen[row].size());
-         ++column) {
-      const testing::ScreenCell& cell = screen[row][column];
-      const int fg = ColorNumberOf(cell.foreground);
-      const int bg = ColorNumberOf(cell.background);
-      switch (cell.character) {
-        case U' ':
-          grid[row][column] = {0, bg, bg};
-          break;
-        case U'\u2580':
-          grid[row][column] = {0, fg, bg};
-          break;
-        case U'\u2584':
-          grid[row][column] = {0, bg, fg};
-          break;
-        case U'\u2588':
-          grid[row][column] = {0, fg, fg};
-          break;
-        default:
-          grid[row][column] = {cell.character, fg, bg};
-          break;
-      }
-    }
-  }
-  return grid;
-}
-
-// The printable character whose glyph the text cell shows in one colour on another, or 0.
-Cell TextCellOf(const PixelStore& store, int text_column, int text_row) {
-  for (char32_t character = U'!'; character <= U'~'; ++character) {
-    const Glyph& glyph = kGlyphs[character];
-    int ink = -1;
-    int paper = -1;
-    bool same = true;
-    for (int y = 0; y < 16 && same; ++y) {
-      for (int x = 0; x < 8 && same; ++x) {
-        const int color = store.At(text_column * 8 + x, text_row * 16 + y);
-        int& wanted = (glyph[y] >> (7 - x) & 1) != 0 ? ink : paper;
-        if (wanted < 0) wanted = color;
-        same = color == wanted;
-      }
-    }
-    if (same && ink != paper) return {character, ink, paper};
-  }
-  return {};
-}
-
-// The text column (or row) whose cells hold picture cell `cell`: the last one whose top-left
-// pixel falls in a cell at or before it; `count` (past the grid) for a last cell that the
-// grid's end falls in, which reaches beyond the picture.
-int OwnerOf(int cell, int block, int count) {
-  int owner = 0;
-  while (owner < count && (owner + 1) * 8 / block <= cell) ++owner;
-  return owner;
-}
-
-// The picture as a terminal of this size should show it, centred on black: half blocks, and
-// where the picture is 80 columns or wider, the program's text as characters.
-// With `ascii` each cell that shows no text is one block of its whole area.
-CellGrid ExpectedCells(const PixelStore& store, int columns, int rows, bool ascii = false) {
-  CellGrid grid(rows, std::vector<Cell>(columns, Cell{0, 0, 0}));
-  const BlockLayout layout = FitBlocks(columns, rows);
-  const bool text = layout.columns >= 80;
-  for (int row = 0; row < layout.rows; ++row) {
-    for (int column = 0; column < layout.columns; ++column) {
-      CellColors blocks = CellOf(store, layout, column, row);
-      if (ascii) {
-        const int s = layout.block;
-        blocks.top = blocks.bottom = AreaColor(store, column * s, row * 2 * s, s, 2 * s);
-      }
-      Cell cell{0, blocks.top, blocks.bottom};
-      const int text_column = OwnerOf(column, layout.block, 80);
-      const int text_row = OwnerOf(row, layout.block, 30);
-      if (text && text_column < 80 && text_row < 30) {
-        const Cell shown = TextCellOf(store, text_column, text_row);
-        if (shown.character != 0) {
-          const bool top_left =
-              text_column * 8 / layout.block == column && text_row * 8 / layout.block == row;
-          cell = top_left ? shown : Cell{0, shown.bottom, shown.bottom};
-        }
-      }
-      grid[layout.top + row][layout.left + column] = cell;
-    }
-  }
-  return grid;
-}
-
-std::string Shown(const Cell& cell) {
-  std::string text = std::to_string(cell.top) + "/" + std::to_string(cell.bottom);
-  if (cell.character != 0)
-    text = "'" + std::string(1, static_cast<char>(cell.character)) + "' " + text;
-  return text;
-}
-
-// The cells that differ, the first few named.
-std::string Differences(const CellGrid& shown, const CellGrid& expected) {
-  int count = 0;
-  std::string named;
-  for (std::size_t row = 0; row < expected.size(); ++row) {
-    for (std::size_t column = 0; column < expected[row].size(); ++column) {
-      if (shown[row][column] == expected[row][column]) continue;
-      if (++count <= 5) {
-        named += " (" + std::to_string(row) + "," + std::to_string(column) +
-                 "): " + Shown(shown[row][column]) + " for " + Shown(expected[row][column]);
-      }
-    }
-  }
-  return count == 0 ? "" : std::to_string(count) + " cells differ:" + named;
-}
-
 // Waits until the terminal shows the picture; the differences left at the limit otherwise.
 std::string WaitForPicture(const TmuxTerminal& terminal, const PixelStore& picture, int columns,
                            int rows, bool ascii = false) {
@@ -235,41 +78,6 @@ std::string WaitForPicture(const TmuxTerminal& terminal, const PixelStore& pictu
     return differences.empty();
   });
   return differences;
-}
-
-bool ShowsHalfBlocks(const ScreenCells& screen) {
-  for (const auto& row : screen)
-    for (const testing::ScreenCell& cell : row)
-      if (cell.character == U'\u2580' || cell.character == U'\u2584') return true;
-  return false;
-}
-
-// The doodling's passes, from the --stats line.
-std::uint64_t Passes(const std::string& stats) {
-  const std::size_t at = stats.find("passes: ");
-  return at == std::string::npos ? 0 : std::stoull(stats.substr(at + 8));
-}
-
-// The characters the terminal shows at the top-left cells of one row of the text grid (a
-// blank where it shows none), as the text console wrote them.
-std::string TextGridRow(const ScreenCells& screen, int columns, int rows, int text_row) {
-  const BlockLayout layout = FitBlocks(columns, rows);
-  const int row = layout.top + text_row * 8 / layout.block;
-  std::string text;
-  for (int text_column = 0; text_column < 80; ++text_column) {
-    const int column = layout.left + text_column * 8 / layout.block;
-    const bool there =
-        row < static_cast<int>(screen.size()) && column < static_cast<int>(screen[row].size());
-    const char32_t character = there ? screen[row][column].character : U' ';
-    text += character < 0x80 ? static_cast<char>(character) : ' ';
-  }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-// A text as the console places it: at `column` (from 1) of its row.
-std::string At(int column, const std::string& text) {
-  return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
 }
 
 struct TerminalSize {
@@ -597,161 +405,6 @@ TEST(TerminalEndToEndTest, APasteDuringTheDoodleIsOneKeyAndLeavesNothingForTheSh
   while (!typed_line.empty() && typed_line.back() == ' ') typed_line.pop_back();
   EXPECT_EQ(typed_line, "$ echo the-shell-is-back") << "the command line held more";
   EXPECT_FALSE(fs::exists(folder / "pasted")) << "the shell ran a pasted line";
-}
-
-// The program in a terminal of the test's own (a pseudo-terminal) that answers the
-// questions at start as a terminal with pixel graphics does; everything written is kept.
-struct PixelTerminalRun {
-  std::string written;
-  int status = -1;
-};
-// Keys are typed once `frame_end` follows the first clearing of the screen.
-PixelTerminalRun RunInPixelTerminal(const std::string& answer,
-                                    const std::string& frame_end = "\x1b\\") {
-  PixelTerminalRun run;
-  // 80x30 cells of 16x32 pixels: room for the picture at its own size.
-  winsize size{30, 80, 1280, 960};
-  int terminal = -1;
-  const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
-  if (pid == 0) {
-    const char* argv[] = {MORVANE_BINARY, "--terminal", "--clock", kClock, nullptr};
-    const char* envp[] = {"TERM=xterm-256color", nullptr};
-    execve(argv[0], const_cast<char**>(argv), const_cast<char**>(envp));
-    _exit(127);
-  }
-  if (pid < 0) return run;
-  bool answered = false;
-  bool keys_typed = false;
-  const auto until = std::chrono::steady_clock::now() + seconds(20);
-  while (std::chrono::steady_clock::now() < until) {
-    pollfd in{terminal, POLLIN, 0};
-    if (poll(&in, 1, 50) > 0) {
-      char bytes[65536];
-      const ssize_t got = read(terminal, bytes, sizeof bytes);
-      if (got <= 0) break;  // the program has ended and closed the terminal
-      run.written.append(bytes, static_cast<std::size_t>(got));
-    }
-    if (!answered && run.written.find("\x1b[c") != std::string::npos) {
-      answered =
-          write(terminal, answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
-    }
-    // Once the first picture is out: start, stop and end.
-    if (answered && !keys_typed &&
-        run.written.find(frame_end, run.written.find("\x1b[2J")) != std::string::npos) {
-      std::this_thread::sleep_for(milliseconds(200));
-      keys_typed = write(terminal, "   ", 3) == 3;
-    }
-  }
-  int raw = 0;
-  if (waitpid(pid, &raw, 0) == pid && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
-  close(terminal);
-  return run;
-}
-
-// The first whole string (DCS or APC) that starts with `start`, from the escape to the ST.
-std::string FirstString(const std::string& written, const std::string& start) {
-  const std::size_t at = written.find(start);
-  if (at == std::string::npos) return "";
-  const std::size_t end = written.find("\x1b\\", at);
-  return end == std::string::npos ? "" : written.substr(at, end + 2 - at);
-}
-
-std::string Base64Decoded(const std::string& text) {
-  static const std::string kDigits =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string bytes;
-  unsigned bits = 0;
-  int count = 0;
-  for (const char c : text) {
-    const std::size_t digit = kDigits.find(c);
-    if (digit == std::string::npos) continue;
-    bits = bits << 6 | static_cast<unsigned>(digit);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      bytes += static_cast<char>(bits >> count & 0xff);
-    }
-  }
-  return bytes;
-}
-
-TEST(TerminalPixelGraphicsTest, SixelShowsThePicturePixelForPixel) {
-  const fs::path folder = FreshFolder("terminal", "sixel");
-  const HeadlessPictures headless = DrawHeadless("space,space,space", folder / "headless");
-  // A VT340-like terminal: DA1 names attribute 4.
-  const PixelTerminalRun run = RunInPixelTerminal("\x1b[?63;4;22c");
-  EXPECT_EQ(run.status, 0);
-  const std::string sixel = FirstString(run.written, "\x1bP");
-  ASSERT_FALSE(sixel.empty()) << "no sixel image was written";
-  { std::ofstream(folder / "title.six", std::ios::binary) << sixel; }
-  const testing::ProgramRun decoded =
-      testing::RunProgram({MORVANE_SIXEL2PNG, "-i", (folder / "title.six").string(), "-o",
-                           (folder / "title.png").string()},
-                          folder, {}, seconds(30));
-  ASSERT_EQ(decoded.status, 0) << decoded.err;
-
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, (folder / "title.png").c_str()));
-  image.format = PNG_FORMAT_RGB;
-  ASSERT_EQ(image.width, 640u);
-  ASSERT_EQ(image.height, 480u);
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-  // Sixel gives colours in whole percents: each component within 1 of the palette's.
-  int wrong = 0;
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const Rgb want = DefaultPalette[headless.title->At(x, y)];
-      const png_byte* got = &rgb[(y * 640 + x) * 3];
-      if (std::abs(got[0] - want.red) > 1 || std::abs(got[1] - want.green) > 1 ||
-          std::abs(got[2] - want.blue) > 1) {
-        ++wrong;
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0) << "pixels unlike the headless title; see " << folder / "title.png";
-  EXPECT_TRUE(run.written.ends_with("\x1b[?1049l")) << "the main screen is given back";
-}
-
-TEST(TerminalPixelGraphicsTest, KittyShowsThePicturePixelForPixelAndTakesItAway) {
-  const fs::path folder = FreshFolder("terminal", "kitty");
-  const HeadlessPictures headless = DrawHeadless("space,space,space", folder / "headless");
-  const PixelTerminalRun run = RunInPixelTerminal("\x1b_Gi=31;OK\x1b\\\x1b[?62;c");
-  EXPECT_EQ(run.status, 0);
-  // The chunks of the first image, up to the one that says no more follow.
-  std::string payload;
-  for (std::size_t at = run.written.find("\x1b_Ga=T"); at != std::string::npos;) {
-    const std::size_t data = run.written.find(';', at) + 1;
-    const std::size_t end = run.written.find("\x1b\\", data);
-    ASSERT_NE(end, std::string::npos);
-    payload += run.written.substr(data, end - data);
-    if (run.written.substr(at, data - at).find("m=0") != std::string::npos) break;
-    at = run.written.find("\x1b_G", end);
-  }
-  ASSERT_FALSE(payload.empty()) << "no kitty image was written";
-  { std::ofstream(folder / "title.png", std::ios::binary) << Base64Decoded(payload); }
-  auto shown = std::make_unique<PixelStore>();
-  Palette palette;
-  std::string error;
-  ASSERT_TRUE(ReadIndexedPng(folder / "title.png", *shown, palette, error)) << error;
-  EXPECT_EQ(palette, DefaultPalette);
-  EXPECT_TRUE(shown->pixels == headless.title->pixels) << "see " << folder / "title.png";
-  EXPECT_NE(run.written.find("\x1b_Ga=d,d=A"), std::string::npos) << "the images are taken away";
-  EXPECT_TRUE(run.written.ends_with("\x1b[?1049l"));
-}
-
-TEST(TerminalSynchronisedUpdateTest, WhereTheTerminalKnowsMode2026FramesAreSynchronisedUpdates) {
-  const PixelTerminalRun run = RunInPixelTerminal("\x1b[?2026;2$y\x1b[?62;c", "\x1b[?2026l");
-  EXPECT_EQ(run.status, 0);
-  const std::size_t begins = run.written.find("\x1b[?2026h");
-  // The title's first line, as characters in an 80x30 terminal, and its panel's edge.
-  const std::size_t title_line = run.written.find("This is MORVANE");
-  const std::size_t first_cell = run.written.find("\u2584");
-  const std::size_t ends = run.written.find("\x1b[?2026l");
-  ASSERT_NE(begins, std::string::npos);
-  EXPECT_LT(begins, std::min(title_line, first_cell));
-  EXPECT_LT(std::max(title_line, first_cell), ends) << "the title's cells within the update";
 }
 
 }  // namespace

@@ -10,17 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "screen_cells.h"
+
 namespace morvane::testing {
-
-// One cell of a terminal's screen as tmux keeps it.
-struct ScreenCell {
-  char32_t character = U' ';
-  int foreground = -1;  // a 256-colour palette index, or -1 for the default colour
-  int background = -1;
-
-  friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
-};
-using ScreenCells = std::vector<std::vector<ScreenCell>>;  // rows of cells
 
 // Reads what `tmux capture-pane -p -e -N` prints: UTF-8 characters with SGR codes.
 ScreenCells ParseCapture(const std::string& capture);

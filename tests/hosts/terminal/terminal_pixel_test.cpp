@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The program in a terminal of the test's own (a pseudo-terminal) that answers the questions
+// the terminal host asks at start as a terminal with pixel graphics (sixel, kitty) does, or
+// late, or not at all. Sixel images are decoded with libsixel's sixel2png, kitty's PNG
+// images with the program's own reader.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+#include <memory>
+
+#include "expected_cells.h"
+#include "platform/capture/png_file.h"
+#include "pseudo_terminal.h"
+#include "screen/default_palette.h"
+#include "support/program_run.h"
+
+namespace morvane {
+namespace {
+
+using testing::DrawHeadless;
+using testing::FreshFolder;
+using testing::HeadlessPictures;
+using testing::kClock;
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// The program in a terminal of the test's own (a pseudo-terminal) that answers the
+// questions at start as a terminal with pixel graphics does; everything written is kept.
+struct PixelTerminalRun {
+  std::string written;
+  int status = -1;
+};
+// Keys are typed once `frame_end` follows the first clearing of the screen.
+PixelTerminalRun RunInPixelTerminal(const std::string& answer,
+                                    const std::string& frame_end = "\x1b\\",
+                                    winsize size = {30, 80, 1280, 960}) {
+  // By default 80x30 cells of 16x32 pixels: room for the picture at its own size.
+  testing::PseudoTerminal terminal({MORVANE_BINARY, "--terminal", "--clock", kClock},
+                                   {"TERM=xterm-256color"}, size);
+  PixelTerminalRun run;
+  bool answered = false;
+  bool keys_typed = false;
+  const auto until = std::chrono::steady_clock::now() + seconds(20);
+  while (std::chrono::steady_clock::now() < until) {
+    if (terminal.Read(1 << 16, milliseconds(50)) < 0) break;
+    const std::string& written = terminal.written();
+    if (!answered && written.find("\x1b[c") != std::string::npos) {
+      terminal.Type(answer);
+      answered = true;
+    }
+    // Once the first picture is out: start, stop and end.
+    if (answered && !keys_typed &&
+        written.find(frame_end, written.find("\x1b[2J")) != std::string::npos) {
+      terminal.Type("   ");
+      keys_typed = true;
+    }
+  }
+  run.status = terminal.Finish();
+  run.written = terminal.written();
+  return run;
+}
+
+// The first whole string (DCS or APC) that starts with `start`, from the escape to the ST.
+std::string FirstString(const std::string& written, const std::string& start) {
+  const std::size_t at = written.find(start);
+  if (at == std::string::npos) return "";
+  const std::size_t end = written.find("\x1b\\", at);
+  return end == std::string::npos ? "" : written.substr(at, end + 2 - at);
+}
+
+std::string Base64Decoded(const std::string& text) {
+  static const std::string kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  unsigned bits = 0;
+  int count = 0;
+  for (const char c : text) {
+    const std::size_t digit = kDigits.find(c);
+    if (digit == std::string::npos) continue;
+    bits = bits << 6 | static_cast<unsigned>(digit);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += static_cast<char>(bits >> count & 0xff);
+    }
+  }
+  return bytes;
+}
+
+TEST(TerminalPixelGraphicsTest, SixelShowsThePicturePixelForPixel) {
+  const fs::path folder = FreshFolder("terminal", "sixel");
+  const HeadlessPictures headless = DrawHeadless("space,space,space", folder / "headless");
+  // A VT340-like terminal: DA1 names attribute 4.
+  const PixelTerminalRun run = RunInPixelTerminal("\x1b[?63;4;22c");
+  EXPECT_EQ(run.status, 0);
+  const std::string sixel = FirstString(run.written, "\x1bP");
+  ASSERT_FALSE(sixel.empty()) << "no sixel image was written";
+  { std::ofstream(folder / "title.six", std::ios::binary) << sixel; }
+  const testing::ProgramRun decoded =
+      testing::RunProgram({MORVANE_SIXEL2PNG, "-i", (folder / "title.six").string(), "-o",
+                           (folder / "title.png").string()},
+                          folder, {}, seconds(30));
+  ASSERT_EQ(decoded.status, 0) << decoded.err;
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, (folder / "title.png").c_str()));
+  image.format = PNG_FORMAT_RGB;
+  ASSERT_EQ(image.width, 640u);
+  ASSERT_EQ(image.height, 480u);
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  // Sixel gives colours in whole percents: each component within 1 of the palette's.
+  int wrong = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const Rgb want = DefaultPalette[headless.title->At(x, y)];
+      const png_byte* got = &rgb[(y * 640 + x) * 3];
+      if (std::abs(got[0] - want.red) > 1 || std::abs(got[1] - want.green) > 1 ||
+          std::abs(got[2] - want.blue) > 1) {
+        ++wrong;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels unlike the headless title; see " << folder / "title.png";
+  EXPECT_TRUE(run.written.ends_with("\x1b[?1049l")) << "the main screen is given back";
+}
+
+TEST(TerminalPixelGraphicsTest, KittyShowsThePicturePixelForPixelAndTakesItAway) {
+  const fs::path folder = FreshFolder("terminal", "kitty");
+  const HeadlessPictures headless = DrawHeadless("space,space,space", folder / "headless");
+  const PixelTerminalRun run = RunInPixelTerminal("\x1b_Gi=31;OK\x1b\\\x1b[?62;c");
+  EXPECT_EQ(run.status, 0);
+  // The chunks of the first image, up to the one that says no more follow.
+  std::string payload;
+  for (std::size_t at = run.written.find("\x1b_Ga=T"); at != std::string::npos;) {
+    const std::size_t data = run.written.find(';', at) + 1;
+    const std::size_t end = run.written.find("\x1b\\", data);
+    ASSERT_NE(end, std::string::npos);
+    payload += run.written.substr(data, end - data);
+    if (run.written.substr(at, data - at).find("m=0") != std::string::npos) break;
+    at = run.written.find("\x1b_G", end);
+  }
+  ASSERT_FALSE(payload.empty()) << "no kitty image was written";
+  { std::ofstream(folder / "title.png", std::ios::binary) << Base64Decoded(payload); }
+  auto shown = std::make_unique<PixelStore>();
+  Palette palette;
+  std::string error;
+  ASSERT_TRUE(ReadIndexedPng(folder / "title.png", *shown, palette, error)) << error;
+  EXPECT_EQ(palette, DefaultPalette);
+  EXPECT_TRUE(shown->pixels == headless.title->pixels) << "see " << folder / "title.png";
+  EXPECT_NE(run.written.find("\x1b_Ga=d,d=A"), std::string::npos) << "the images are taken away";
+  EXPECT_TRUE(run.written.ends_with("\x1b[?1049l"));
+}
+
+TEST(TerminalSynchronisedUpdateTest, WhereTheTerminalKnowsMode2026FramesAreSynchronisedUpdates) {
+  const PixelTerminalRun run = RunInPixelTerminal("\x1b[?2026;2$y\x1b[?62;c", "\x1b[?2026l");
+  EXPECT_EQ(run.status, 0);
+  const std::size_t begins = run.written.find("\x1b[?2026h");
+  // The title's first line, as characters in an 80x30 terminal, and its panel's edge.
+  const std::size_t title_line = run.written.find("This is MORVANE");
+  const std::size_t first_cell = run.written.find("\u2584");
+  const std::size_t ends = run.written.find("\x1b[?2026l");
+  ASSERT_NE(begins, std::string::npos);
+  EXPECT_LT(begins, std::min(title_line, first_cell));
+  EXPECT_LT(std::max(title_line, first_cell), ends) << "the title's cells within the update";
+}
+
+}  // namespace
+}  // namespace morvane
