@@ -13,11 +13,14 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/terminal/block_picture.h"
+#include "hosts/terminal/byte_budget.h"
 #include "hosts/terminal/cell_picture.h"
 #include "hosts/terminal/cell_writer.h"
 #include "hosts/terminal/pixel_picture.h"
@@ -45,6 +48,12 @@ constexpr int kInput = STDIN_FILENO;
 // Frames a second at most: fewer over SSH, where every byte crosses the network.
 constexpr milliseconds kFrameInterval{1000 / 30};
 constexpr milliseconds kRemoteFrameInterval{1000 / 10};
+// Over SSH the frames of a doodle in motion keep to this many bytes a second (a link of
+// 1 Mbit/s takes 125,000), saving up at most a frame interval's worth: a frame writes the
+// rows of cells that changed, in turn from where the last one stopped, while the budget
+// lasts. A picture that stands still (at a key wait) is written whole at once.
+constexpr std::size_t kRemoteBytesPerSecond = 100'000;
+constexpr std::size_t kRemoteBytesSaved = kRemoteBytesPerSecond / 10;
 // How long the terminal has to answer the questions asked at start.
 constexpr milliseconds kAnswerWait{500};
 // How long a frame still being written may hold up the end of the run.
@@ -99,7 +108,11 @@ class TerminalHost final : public Host {
         process_(process),
         frame_interval_(IsSet(environment, "SSH_CONNECTION") ? kRemoteFrameInterval
                                                              : kFrameInterval),
-        symbols_(symbols) {}
+        symbols_(symbols) {
+    if (IsSet(environment, "SSH_CONNECTION")) {
+      budget_.emplace(kRemoteBytesPerSecond, kRemoteBytesSaved, Clock::now());
+    }
+  }
   ~TerminalHost() override { GiveBackDisplay(); }
 
   bool CanShowPicture(std::string& why) override;
@@ -124,8 +137,10 @@ class TerminalHost final : public Host {
   void Act(Keyboard& keyboard, const TerminalEvent& event);
   void ScheduleAttention(Keyboard& keyboard, Clock::time_point now);
   bool PictureChanged() const;
-  void DrawFrame(Clock::time_point now);
-  void AppendCells(std::string& out);
+  // Draws a frame of at most about `allowance` bytes: the whole picture, or the rows of cells
+  // that changed while it lasts.
+  void DrawFrame(Clock::time_point now, std::size_t allowance);
+  void AppendCells(std::string& out, std::size_t allowance);
   // Writes what it can of the frame without waiting; true once all of it is written.
   bool WritePending();
   // Whether the terminal has read everything written to it.
@@ -156,6 +171,10 @@ class TerminalHost final : public Host {
   Palette palette_{};
   std::unique_ptr<PixelStore> shown_ = std::make_unique<PixelStore>();
   bool redraw_all_ = true;
+  std::vector<bool> rows_owed_;       // the rows of cells that changed and are not yet written
+  int next_row_ = 0;                  // where the next frame begins to write them
+  std::optional<ByteBudget> budget_;  // over SSH
+  bool at_key_wait_ = false;          // the program waits for a key: its picture stands still
   Clock::time_point next_frame_at_{};
   std::string frame_;
   std::size_t frame_written_ = 0;
@@ -256,6 +275,8 @@ void TerminalHost::Refit() {
   cells_ = std::make_unique<CellPicture>(layout_, symbols_);
   writer_ = std::make_unique<CellWriter>(depth_, palette_, symbols_);
   writer_->Resize(columns_, rows_);
+  rows_owed_.assign(static_cast<std::size_t>(layout_.rows), true);
+  next_row_ = 0;
   redraw_all_ = true;
 }
 
@@ -329,10 +350,18 @@ void TerminalHost::LookAtSignals() {
 }
 
 void TerminalHost::DrawIfDue(Clock::time_point now) {
-  if (store_ != nullptr && WritePending() && now >= next_frame_at_ && Drained() &&
-      PictureChanged()) {
-    DrawFrame(now);
+  const bool still = std::exchange(at_key_wait_, false);
+  if (store_ == nullptr || !WritePending() || now < next_frame_at_ || !Drained() ||
+      !PictureChanged()) {
+    return;
   }
+  std::size_t allowance = std::numeric_limits<std::size_t>::max();
+  if (budget_ && !still) {
+    allowance = budget_->Available(now);
+    if (allowance == 0) return;
+  }
+  DrawFrame(now, allowance);
+  if (budget_) budget_->Spend(frame_.size());
 }
 
 void TerminalHost::HoldWhilePaused(Keyboard& keyboard) {
@@ -370,6 +399,7 @@ void TerminalHost::IdleUntilInput(Keyboard& keyboard) {
   const Clock::time_point now = Clock::now();
   milliseconds wait = kLongestIdle;
   pollfd watched[2] = {{kInput, POLLIN, 0}, {output_, 0, 0}};
+  at_key_wait_ = true;
   if (frame_written_ < frame_.size()) {
     watched[1].events = POLLOUT;
   } else if (store_ != nullptr && PictureChanged()) {
@@ -466,11 +496,11 @@ void TerminalHost::TakeBackTerminal() {
 }
 
 bool TerminalHost::PictureChanged() const {
-  return redraw_all_ ||
+  return redraw_all_ || std::find(rows_owed_.begin(), rows_owed_.end(), true) != rows_owed_.end() ||
          std::memcmp(shown_->pixels.data(), store_->pixels.data(), shown_->pixels.size()) != 0;
 }
 
-void TerminalHost::DrawFrame(Clock::time_point now) {
+void TerminalHost::DrawFrame(Clock::time_point now, std::size_t allowance) {
   frame_.clear();
   frame_written_ = 0;
   if (synchronized_) frame_ += "\x1b[?2026h";
@@ -490,21 +520,38 @@ void TerminalHost::DrawFrame(Clock::time_point now) {
     frame_ +=
         "\x1b[" + std::to_string(layout_.top + 1) + ';' + std::to_string(layout_.left + 1) + 'H';
     pixel_picture_->Append(*store_, frame_);
+    std::memcpy(shown_->pixels.data(), store_->pixels.data(), shown_->pixels.size());
   } else {
-    AppendCells(frame_);
+    AppendCells(frame_, allowance);
   }
   if (synchronized_) frame_ += "\x1b[?2026l";
-  std::memcpy(shown_->pixels.data(), store_->pixels.data(), shown_->pixels.size());
   redraw_all_ = false;
   next_frame_at_ = now + frame_interval_;
   WritePending();
 }
 
-void TerminalHost::AppendCells(std::string& out) {
-  // The writer leaves out the cells of a changed row that are still the same.
+void TerminalHost::AppendCells(std::string& out, std::size_t allowance) {
   cells_->Update(*store_, redraw_all_ ? nullptr : shown_.get());
   for (int row = 0; row < layout_.rows; ++row) {
-    if (!cells_->RowChanged(row)) continue;
+    if (cells_->RowChanged(row)) rows_owed_[static_cast<std::size_t>(row)] = true;
+  }
+  // The rows owed, in turn, while the allowance lasts (at least one); the writer leaves out
+  // the cells of a row that are still the same. A row written is shown as the picture now
+  // has it; the rest stay owed, and as they were shown.
+  const int band_height = 2 * layout_.block;
+  const int first = next_row_;
+  for (int i = 0; i < layout_.rows && (i == 0 || out.size() < allowance); ++i) {
+    const int row = (first + i) % layout_.rows;
+    if (!rows_owed_[static_cast<std::size_t>(row)]) continue;
+    rows_owed_[static_cast<std::size_t>(row)] = false;
+    next_row_ = (row + 1) % layout_.rows;
+    const int y = row * band_height;
+    const int height = std::min(band_height, PixelStore::kHeight - y);
+    if (height > 0) {
+      const std::size_t offset = static_cast<std::size_t>(y) * PixelStore::kWidth;
+      std::memcpy(shown_->pixels.data() + offset, store_->pixels.data() + offset,
+                  static_cast<std::size_t>(height) * PixelStore::kWidth);
+    }
     for (int column = 0; column < layout_.columns; ++column) {
       const PictureCell cell = cells_->At(*store_, column, row);
       if (cell.character != 0) {
