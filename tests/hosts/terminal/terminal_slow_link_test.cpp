@@ -78,27 +78,54 @@ TEST(TerminalSlowLinkTest, OverSshTheDoodleAtFullSpeedKeepsToTheBudget) {
               static_cast<unsigned long long>(passes));
 }
 
-TEST(TerminalSlowLinkTest, OverA1MbitLinkTheReportIsWholeWithinASecondOfTheKey) {
+// A link of 1 Mbit/s between the program and the terminal, with what stands before it.
+enum class Link {
+  // The pseudo-terminal itself is drained at the link's pace: the program finds it full.
+  kDrainedAtItsPace,
+  // As over SSH: what the program writes is taken at once (by sshd) and queued before the
+  // link (TCP's buffers), which delivers it at its pace.
+  kQueuedBeforeIt,
+};
+
+class TerminalSlowLinkLagTest : public ::testing::TestWithParam<Link> {};
+
+TEST_P(TerminalSlowLinkLagTest, TheReportIsWholeAtTheFarEndWithinASecondOfTheKey) {
+  const bool queued = GetParam() == Link::kQueuedBeforeIt;
   testing::PseudoTerminal terminal = StartOverSsh();
   ASSERT_TRUE(AnswerAndWaitForTheTitle(terminal));
   terminal.Type(" ");
-  // The link: what the program wrote is read no faster than 125,000 bytes a second, with
-  // no more than a few kilobytes taken at once.
-  double link_can_take = 0;
+  // Drained at its pace, the terminal is read no faster than the link, a few kilobytes at
+  // once; queued, it is read as it comes, and each byte arrives once the link has delivered
+  // all before it.
+  double can_take = 0;
   auto link_at = Clock::now();
+  auto delivered_until = Clock::now();  // when the link has delivered all that came so far
   const auto cross = [&](milliseconds wait) {
     const auto now = Clock::now();
-    link_can_take =
-        std::min(4096.0, link_can_take + kLinkBytesPerSecond *
-                                             std::chrono::duration<double>(now - link_at).count());
-    link_at = now;
-    if (link_can_take < 1) {
-      // The link is busy with what it took: it takes more a moment later.
-      std::this_thread::sleep_for(milliseconds(1));
-      return 0L;
+    std::size_t most = 1 << 16;
+    if (!queued) {
+      can_take =
+          std::min(4096.0, can_take + kLinkBytesPerSecond *
+                                          std::chrono::duration<double>(now - link_at).count());
+      link_at = now;
+      if (can_take < 1) {
+        // The link is busy with what it took: it takes more a moment later.
+        std::this_thread::sleep_for(milliseconds(1));
+        return 0L;
+      }
+      most = static_cast<std::size_t>(can_take);
     }
-    const long got = terminal.Read(static_cast<std::size_t>(link_can_take), wait);
-    if (got > 0) link_can_take -= static_cast<double>(got);
+    const long got = terminal.Read(most, wait);
+    if (got <= 0) return got;
+    const auto read_at = Clock::now();
+    if (!queued) {
+      can_take -= static_cast<double>(got);
+      delivered_until = read_at;
+    } else {
+      delivered_until = std::max(delivered_until, read_at) +
+                        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                            static_cast<double>(got) / kLinkBytesPerSecond));
+    }
     return got;
   };
   // A second and a half of the doodle at full speed, its frames crossing the link.
@@ -108,34 +135,43 @@ TEST(TerminalSlowLinkTest, OverA1MbitLinkTheReportIsWholeWithinASecondOfTheKey) 
   const auto key_at = Clock::now();
   const std::size_t at_key = terminal.written().size();
   // The report and whatever was on its way: until nothing more comes for two seconds.
-  auto last_byte_at = key_at;
-  while (Clock::now() - last_byte_at < seconds(2)) {
-    if (cross(milliseconds(5)) > 0) last_byte_at = Clock::now();
+  auto last_read_at = key_at;
+  while (Clock::now() - last_read_at < seconds(2)) {
+    if (cross(milliseconds(5)) > 0) last_read_at = Clock::now();
   }
-  const double lag = std::chrono::duration<double>(last_byte_at - key_at).count();
+  const double lag = std::chrono::duration<double>(delivered_until - key_at).count();
   const std::size_t after_key = terminal.written().size() - at_key;
   testing::ScreenModel screen(kColumns, kRows);
   screen.Feed(terminal.written());
   const testing::ScreenCells report = screen.cells();
   terminal.Type(" ");
   ASSERT_EQ(terminal.Finish(), 0);
-  std::printf("on a 125 kB/s link: the report's last byte %.3f s after the key, %zu bytes\n", lag,
-              after_key);
-  // All that crosses the link after the key takes a second at most; the time itself may
-  // stretch on a loaded machine, whose scheduler the link's reader waits for too.
-  EXPECT_LE(static_cast<double>(after_key), kLinkBytesPerSecond) << "bytes after the key";
-  EXPECT_LE(lag, 1.5) << "seconds from the key to the report's last byte";
+  std::printf("on a 125 kB/s link (%s): the report's last byte %.3f s after the key\n",
+              queued ? "queued before it" : "drained at its pace", lag);
+  if (!queued) {
+    // All that crosses the link after the key takes a second at most; the time itself may
+    // stretch on a loaded machine, whose scheduler the link's reader waits for too.
+    EXPECT_LE(static_cast<double>(after_key), kLinkBytesPerSecond) << "bytes after the key";
+  }
+  EXPECT_LE(lag, queued ? 1.0 : 1.5) << "seconds from the key to the report's last byte";
 
   // The report as it crossed the link is whole: the picture the headless host draws.
   const std::uint64_t passes = testing::Passes(terminal.written());
   ASSERT_GT(passes, 1000u);
-  const testing::HeadlessPictures headless =
-      testing::DrawHeadless("space,+" + std::to_string(passes) + ",space,space",
-                            testing::FreshFolder("terminal", "slow_link"));
+  const testing::HeadlessPictures headless = testing::DrawHeadless(
+      "space,+" + std::to_string(passes) + ",space,space",
+      testing::FreshFolder("terminal", queued ? "link_queued" : "link_drained"));
   EXPECT_EQ(testing::Differences(testing::ShownCells(report, kColumns, kRows),
                                  testing::ExpectedCells(*headless.report, kColumns, kRows)),
             "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, TerminalSlowLinkLagTest,
+                         ::testing::Values(Link::kDrainedAtItsPace, Link::kQueuedBeforeIt),
+                         [](const ::testing::TestParamInfo<Link>& info) {
+                           return info.param == Link::kQueuedBeforeIt ? "QueuedBeforeIt"
+                                                                      : "DrainedAtItsPace";
+                         });
 
 }  // namespace
 }  // namespace morvane
