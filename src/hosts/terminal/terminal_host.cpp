@@ -54,6 +54,10 @@ constexpr milliseconds kRemoteFrameInterval{1000 / 10};
 // lasts. A picture that stands still (at a key wait) is written whole at once.
 constexpr std::size_t kRemoteBytesPerSecond = 100'000;
 constexpr std::size_t kRemoteBytesSaved = kRemoteBytesPerSecond / 10;
+// Frames are spaced at least this many times the time it took to make the last.
+constexpr int kMostFrameShare = 20;
+// The largest whole factor pixel graphics show the picture at.
+constexpr int kMostPixelScale = 16;
 // How long the terminal has to answer the questions asked at start.
 constexpr milliseconds kAnswerWait{500};
 // How long a frame still being written may hold up the end of the run.
@@ -257,18 +261,16 @@ void TerminalHost::Refit() {
     pixel_height = size.ws_ypixel;
   }
   layout_ = FitBlocks(columns_, rows_);
-  const int cell_width = std::max(pixel_width / columns_, 1);
-  const int cell_height = std::max(pixel_height / rows_, 1);
-  const int picture_columns = (PixelStore::kWidth + cell_width - 1) / cell_width;
-  const int picture_rows = (PixelStore::kHeight + cell_height - 1) / cell_height;
-  // Pixel graphics where the whole picture fits, pixel for pixel, with a row to spare below
-  // (an image that reached the last row would scroll the screen); half blocks otherwise.
-  const bool picture_fits =
-      pixel_width >= PixelStore::kWidth && picture_columns <= columns_ && picture_rows < rows_;
-  if (pixels_ && picture_fits) {
-    pixel_picture_ = std::make_unique<PixelPicture>(*pixels_, palette_);
-    layout_.left = (columns_ - picture_columns) / 2;
-    layout_.top = (rows_ - 1 - picture_rows) / 2;
+  // Pixel graphics where the whole picture fits, pixel for pixel; half blocks otherwise.
+  // Kitty scales the image itself, at no cost; a sixel image scaled is sent at its size,
+  // which over SSH its budget does not allow.
+  const int most_scale = pixels_ == PixelProtocol::kSixel && budget_ ? 1 : kMostPixelScale;
+  const std::optional<PixelPlacement> placement =
+      FitPixels(columns_, rows_, pixel_width, pixel_height, most_scale);
+  if (pixels_ && placement) {
+    pixel_picture_ = std::make_unique<PixelPicture>(*pixels_, palette_, *placement);
+    layout_.left = placement->left;
+    layout_.top = placement->top;
   } else {
     pixel_picture_.reset();
   }
@@ -526,7 +528,10 @@ void TerminalHost::DrawFrame(Clock::time_point now, std::size_t allowance) {
   }
   if (synchronized_) frame_ += "\x1b[?2026l";
   redraw_all_ = false;
-  next_frame_at_ = now + frame_interval_;
+  // A whole image takes milliseconds to make on the program's thread (a sixel image scaled,
+  // kitty's PNG): frames are spaced so that making them takes a twentieth of the time at most.
+  const Clock::duration made_in = Clock::now() - now;
+  next_frame_at_ = now + std::max<Clock::duration>(frame_interval_, kMostFrameShare * made_in);
   WritePending();
 }
 

@@ -89,14 +89,27 @@ std::string Base64Decoded(const std::string& text) {
   return bytes;
 }
 
-TEST(TerminalPixelGraphicsTest, SixelShowsThePicturePixelForPixel) {
-  const fs::path folder = FreshFolder("terminal", "sixel");
+// A terminal window, and the whole factor the picture is shown at in it.
+struct PixelWindow {
+  const char* name;
+  winsize size;  // rows, columns, width and height in pixels
+  int scale;
+  const char* cursor;  // where the image begins (its top-left cell, in the middle)
+};
+
+class TerminalPixelGraphicsTest : public ::testing::TestWithParam<PixelWindow> {};
+
+TEST_P(TerminalPixelGraphicsTest, SixelShowsThePicturePixelForPixelAtTheLargestWholeFactor) {
+  const PixelWindow& window = GetParam();
+  const fs::path folder = FreshFolder("terminal_sixel", window.name);
   const HeadlessPictures headless = DrawHeadless("space,space,space", folder / "headless");
   // A VT340-like terminal: DA1 names attribute 4.
-  const PixelTerminalRun run = RunInPixelTerminal("\x1b[?63;4;22c");
+  const PixelTerminalRun run = RunInPixelTerminal("\x1b[?63;4;22c", "\x1b\\", window.size);
   EXPECT_EQ(run.status, 0);
   const std::string sixel = FirstString(run.written, "\x1bP");
   ASSERT_FALSE(sixel.empty()) << "no sixel image was written";
+  const std::size_t at = run.written.find(sixel);
+  EXPECT_TRUE(run.written.substr(0, at).ends_with(window.cursor)) << "placed in the middle";
   { std::ofstream(folder / "title.six", std::ios::binary) << sixel; }
   const testing::ProgramRun decoded =
       testing::RunProgram({MORVANE_SIXEL2PNG, "-i", (folder / "title.six").string(), "-o",
@@ -108,16 +121,17 @@ TEST(TerminalPixelGraphicsTest, SixelShowsThePicturePixelForPixel) {
   image.version = PNG_IMAGE_VERSION;
   ASSERT_TRUE(png_image_begin_read_from_file(&image, (folder / "title.png").c_str()));
   image.format = PNG_FORMAT_RGB;
-  ASSERT_EQ(image.width, 640u);
-  ASSERT_EQ(image.height, 480u);
+  const int scale = window.scale;
+  ASSERT_EQ(image.width, 640u * scale);
+  ASSERT_EQ(image.height, 480u * scale);
   std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
   ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
   // Sixel gives colours in whole percents: each component within 1 of the palette's.
   int wrong = 0;
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const Rgb want = DefaultPalette[headless.title->At(x, y)];
-      const png_byte* got = &rgb[(y * 640 + x) * 3];
+  for (int y = 0; y < 480 * scale; ++y) {
+    for (int x = 0; x < 640 * scale; ++x) {
+      const Rgb want = DefaultPalette[headless.title->At(x / scale, y / scale)];
+      const png_byte* got = &rgb[(static_cast<std::size_t>(y) * 640 * scale + x) * 3];
       if (std::abs(got[0] - want.red) > 1 || std::abs(got[1] - want.green) > 1 ||
           std::abs(got[2] - want.blue) > 1) {
         ++wrong;
@@ -128,14 +142,31 @@ TEST(TerminalPixelGraphicsTest, SixelShowsThePicturePixelForPixel) {
   EXPECT_TRUE(run.written.ends_with("\x1b[?1049l")) << "the main screen is given back";
 }
 
-TEST(TerminalPixelGraphicsTest, KittyShowsThePicturePixelForPixelAndTakesItAway) {
-  const fs::path folder = FreshFolder("terminal", "kitty");
+TEST_P(TerminalPixelGraphicsTest, KittyShowsThePicturePixelForPixelScaledByItsPlacement) {
+  const PixelWindow& window = GetParam();
+  const fs::path folder = FreshFolder("terminal_kitty", window.name);
   const HeadlessPictures headless = DrawHeadless("space,space,space", folder / "headless");
-  const PixelTerminalRun run = RunInPixelTerminal("\x1b_Gi=31;OK\x1b\\\x1b[?62;c");
+  const PixelTerminalRun run =
+      RunInPixelTerminal("\x1b_Gi=31;OK\x1b\\\x1b[?62;c", "\x1b\\", window.size);
   EXPECT_EQ(run.status, 0);
   // The chunks of the first image, up to the one that says no more follow.
+  const std::size_t first = run.written.find("\x1b_Ga=T");
+  ASSERT_NE(first, std::string::npos) << "no kitty image was written";
+  EXPECT_TRUE(run.written.substr(0, first).ends_with(window.cursor)) << "placed in the middle";
+  const std::string control = run.written.substr(first, run.written.find(';', first) - first);
+  const int columns = window.size.ws_xpixel / window.size.ws_col;
+  const int rows = window.size.ws_ypixel / window.size.ws_row;
+  if (window.scale == 1) {
+    EXPECT_EQ(control.find(",c="), std::string::npos) << "at its own size: " << control;
+  } else {
+    // The placement's size in cells: the picture's at the scale.
+    EXPECT_NE(control.find(",c=" + std::to_string(640 * window.scale / columns) +
+                           ",r=" + std::to_string(480 * window.scale / rows) + ","),
+              std::string::npos)
+        << control;
+  }
   std::string payload;
-  for (std::size_t at = run.written.find("\x1b_Ga=T"); at != std::string::npos;) {
+  for (std::size_t at = first; at != std::string::npos;) {
     const std::size_t data = run.written.find(';', at) + 1;
     const std::size_t end = run.written.find("\x1b\\", data);
     ASSERT_NE(end, std::string::npos);
@@ -143,7 +174,6 @@ TEST(TerminalPixelGraphicsTest, KittyShowsThePicturePixelForPixelAndTakesItAway)
     if (run.written.substr(at, data - at).find("m=0") != std::string::npos) break;
     at = run.written.find("\x1b_G", end);
   }
-  ASSERT_FALSE(payload.empty()) << "no kitty image was written";
   { std::ofstream(folder / "title.png", std::ios::binary) << Base64Decoded(payload); }
   auto shown = std::make_unique<PixelStore>();
   Palette palette;
@@ -154,6 +184,15 @@ TEST(TerminalPixelGraphicsTest, KittyShowsThePicturePixelForPixelAndTakesItAway)
   EXPECT_NE(run.written.find("\x1b_Ga=d,d=A"), std::string::npos) << "the images are taken away";
   EXPECT_TRUE(run.written.ends_with("\x1b[?1049l"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, TerminalPixelGraphicsTest,
+    ::testing::Values(
+        // 80x30 cells of 16x32 pixels: twice the picture would reach the last row.
+        PixelWindow{"own_size", {30, 80, 1280, 960}, 1, "\x1b[8;21H"},
+        // 100x40 cells of 20x30 pixels, 2000x1200: twice the picture, 64x32 cells.
+        PixelWindow{"twice", {40, 100, 2000, 1200}, 2, "\x1b[4;19H"}),
+    [](const ::testing::TestParamInfo<PixelWindow>& info) { return std::string(info.param.name); });
 
 TEST(TerminalSynchronisedUpdateTest, WhereTheTerminalKnowsMode2026FramesAreSynchronisedUpdates) {
   const PixelTerminalRun run = RunInPixelTerminal("\x1b[?2026;2$y\x1b[?62;c", "\x1b[?2026l");
