@@ -194,6 +194,40 @@ INSTANTIATE_TEST_SUITE_P(
         PixelWindow{"twice", {40, 100, 2000, 1200}, 2, "\x1b[4;19H"}),
     [](const ::testing::TestParamInfo<PixelWindow>& info) { return std::string(info.param.name); });
 
+// Reads until `text` has been written since `from`; false if the program ends first or the
+// limit passes.
+bool WaitForWritten(testing::PseudoTerminal& terminal, const std::string& text, std::size_t from) {
+  const auto until = std::chrono::steady_clock::now() + seconds(20);
+  while (terminal.written().find(text, from) == std::string::npos) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    if (terminal.Read(1 << 16, milliseconds(20)) < 0) return false;
+  }
+  return true;
+}
+
+TEST(TerminalAnswersTest, AnswersThatComeAfterTheWaitForThemAreNoKeys) {
+  testing::PseudoTerminal terminal({MORVANE_BINARY, "--terminal", "--clock", kClock},
+                                   {"TERM=xterm-256color"}, {30, 80, 1280, 960});
+  ASSERT_TRUE(WaitForWritten(terminal, "\x1b[c", 0)) << "the questions were never asked";
+  // No answer in time: the title is drawn without them, in half blocks and text.
+  ASSERT_TRUE(WaitForWritten(terminal, "This is MORVANE", 0)) << "the title never came";
+  // Then every answer at once, and others a terminal may send unasked, and a key.
+  terminal.Type(
+      "\x1b_Gi=31;OK\x1b\\\x1b[?2026;2$y\x1b[?62;4;22c\x1b]11;rgb:0000/0000/0000\x1b\\"
+      "\x1bP>|terminal 1.0\x1b\\\x1b[4;960;1280t ");
+  // The status line's label (its blanks may be left out where the cells were blank already).
+  ASSERT_TRUE(WaitForWritten(terminal, "Doodling", 0))
+      << "the key after the answers did not start the doodle";
+  // Had the answers been keys, they would have ended the doodle and the report by now.
+  const std::size_t stopped_at = terminal.written().size();
+  EXPECT_EQ(terminal.written().find("Pixels"), std::string::npos)
+      << "the answers were read as keys";
+  terminal.Type(" ");
+  EXPECT_TRUE(WaitForWritten(terminal, "Pixels", stopped_at));
+  terminal.Type(" ");
+  EXPECT_EQ(terminal.Finish(), 0);
+}
+
 TEST(TerminalSynchronisedUpdateTest, WhereTheTerminalKnowsMode2026FramesAreSynchronisedUpdates) {
   const PixelTerminalRun run = RunInPixelTerminal("\x1b[?2026;2$y\x1b[?62;c", "\x1b[?2026l");
   EXPECT_EQ(run.status, 0);
