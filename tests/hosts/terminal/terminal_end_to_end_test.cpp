@@ -270,6 +270,19 @@ TEST(TerminalEndToEndTest, WithAsciiSymbolsOnlyBlanksAndTheTextAreWritten) {
   }
 }
 
+TEST(TerminalEndToEndTest, CharactersBeyondUsAsciiAreKeysAsWell) {
+  const fs::path folder = FreshFolder("terminal", "any_character");
+  const TmuxTerminal terminal("any", 80, 24, Command(folder, "TERM=tmux-256color", "--terminal"));
+  ASSERT_TRUE(terminal.WaitFor(ShowsHalfBlocks)) << "the title never showed";
+  const ScreenCells title = terminal.Capture();
+  terminal.SendKeys({"-l", "\u00e9"});  // e acute: the doodle starts
+  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) { return screen != title; }));
+  terminal.SendKeys({"-l", "\u20ac"});  // the euro sign, which the PC's set lacks: the report
+  terminal.SendKeys({"-l", "\u00df"});  // sharp s: the end
+  ASSERT_TRUE(WaitForFile(folder / "after")) << "the program did not end";
+  EXPECT_EQ(ReadFile(folder / "status"), "0\n") << ReadFile(folder / "err");
+}
+
 TEST(TerminalEndToEndTest, WithoutATerminalItIsRunTimeError5) {
   const fs::path folder = FreshFolder("terminal", "no_terminal");
   // Standard input /dev/null, standard output a pipe.
