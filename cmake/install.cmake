@@ -39,7 +39,7 @@ file(MAKE_DIRECTORY ${DATA_DIR})
 
 # The manual page, its options and keys from their tables.
 add_executable(make_manual tools/make_manual.cpp)
-target_include_directories(make_manual PRIVATE src)
+target_link_libraries(make_manual PRIVATE morvane_launch)
 # The values put into the page, in a file that changes when they do, so that a new prefix
 # (and with it the documents' folder) makes the page again.
 file(CONFIGURE OUTPUT ${DATA_DIR}/manual-values.txt

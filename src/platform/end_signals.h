@@ -11,7 +11,9 @@ namespace morvane {
 // host looks at as often as it looks for input.
 class EndSignals {
  public:
+  // Puts the handlers in place; a signal raised before this is forgotten.
   EndSignals();
+  // Puts back the handlers there were before.
   ~EndSignals();
   EndSignals(const EndSignals&) = delete;
   EndSignals& operator=(const EndSignals&) = delete;
