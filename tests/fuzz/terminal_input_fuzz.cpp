@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal's input reader on any bytes, as a terminal (or a paste, or a terminal's late
 // answers) may send them. The same bytes give the same keys however they are split between
-// reads: fed at once, in pieces of random sizes, and a byte at a time. Once the reader's
-// waits are over, nothing is held back, and no paste is left under way. Each event takes at
-// least one byte, and each press names a key or a character. The keys go on through the PC
-// keyboard's rules, as the terminal host sends them.
+// reads: fed at once, in pieces of random sizes, and a byte at a time. Once the Esc wait is
+// over nothing is held back but a paste under way, and once a paste's wait is over, nothing. Each
+// event takes at least one byte, and each press names a key or a character. The keys go on through
+// the PC keyboard's rules, as the terminal host sends them.
 //
 // The input: a byte that seeds the pieces' sizes, a byte that repeats the rest (once below
 // 248; from 248 on, until the bytes are 2^(n - 238) in all, 1 KiB to 128 KiB: a run of Esc
@@ -48,6 +48,11 @@ std::vector<TerminalEvent> EventsOf(std::string_view bytes, std::uint32_t seed, 
     at += piece;
     while (const auto event = input.Next(kStart)) events.push_back(*event);
   }
+  // Past the Esc wait only a paste may still be held; past the paste's wait, nothing.
+  while (const auto event = input.Next(kStart + TerminalInput::kEscapeWait)) {
+    events.push_back(*event);
+  }
+  if (input.Deadline() && !input.InPaste()) Fail("held after the Esc wait", bytes.size());
   while (const auto event = input.Next(kWaitsOver)) events.push_back(*event);
   if (input.Deadline() || input.InPaste()) Fail("something is held after the waits", bytes.size());
   if (input.Next(kWaitsOver + TerminalInput::kPasteWait)) Fail("an event after all", bytes.size());
