@@ -522,6 +522,7 @@ void TerminalHost::DrawFrame(Clock::time_point now, std::size_t allowance) {
         "\x1b[" + std::to_string(layout_.top + 1) + ';' + std::to_string(layout_.left + 1) + 'H';
     pixel_picture_->Append(*store_, frame_);
     std::memcpy(shown_->pixels.data(), store_->pixels.data(), shown_->pixels.size());
+    std::fill(rows_owed_.begin(), rows_owed_.end(), false);
   } else {
     AppendCells(frame_, allowance);
   }

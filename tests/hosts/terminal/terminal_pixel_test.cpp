@@ -228,6 +228,22 @@ TEST(TerminalAnswersTest, AnswersThatComeAfterTheWaitForThemAreNoKeys) {
   EXPECT_EQ(terminal.Finish(), 0);
 }
 
+TEST(TerminalPixelFramesTest, AnImageThatStandsStillIsSentOnce) {
+  testing::PseudoTerminal terminal({MORVANE_BINARY, "--terminal", "--clock", kClock},
+                                   {"TERM=xterm-256color"}, {30, 80, 1280, 960});
+  ASSERT_TRUE(WaitForWritten(terminal, "\x1b[c", 0));
+  terminal.Type("\x1b_Gi=31;OK\x1b\\\x1b[?62;c");
+  ASSERT_TRUE(WaitForWritten(terminal, "\x1b_Ga=T", 0)) << "no kitty image was written";
+  // Half a second of the title, fifteen frame intervals: the image went out once.
+  const auto until = std::chrono::steady_clock::now() + milliseconds(500);
+  while (std::chrono::steady_clock::now() < until) terminal.Read(1 << 16, milliseconds(10));
+  const std::string& written = terminal.written();
+  const std::size_t first = written.find("\x1b_Ga=T");
+  EXPECT_EQ(written.find("\x1b_Ga=T", first + 1), std::string::npos) << "sent again";
+  terminal.Type("   ");
+  EXPECT_EQ(terminal.Finish(), 0);
+}
+
 TEST(TerminalSynchronisedUpdateTest, WhereTheTerminalKnowsMode2026FramesAreSynchronisedUpdates) {
   const PixelTerminalRun run = RunInPixelTerminal("\x1b[?2026;2$y\x1b[?62;c", "\x1b[?2026l");
   EXPECT_EQ(run.status, 0);
