@@ -13,6 +13,7 @@
 
 #include "hosts/window/display_check.h"
 #include "hosts/window/picture_layout.h"
+#include "hosts/window/window_identity.h"
 #include "platform/environment.h"
 
 namespace morvane {
@@ -156,6 +157,8 @@ WindowDisplay::Opened WindowDisplay::Open(std::optional<int> scale, bool fullscr
     Close();
     return opened;
   }
+  // After the renderer, for which SDL may have made the window anew.
+  SetWindowIcon(window_);
   // Keys are read as keys; no text input method is wanted, and the mouse means nothing.
   SDL_StopTextInput();
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -191,6 +194,7 @@ WindowDisplay::Opened WindowDisplay::StartVideo(std::string& why) {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  ClaimWindowClass();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = VideoStartCause(SdlError(), environment);
     SDL_Quit();
