@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "hosts/terminal/terminal_symbols.h"
 #include "platform/environment.h"
 #include "platform/host.h"
 #include "platform/pacing/live_pace.h"
@@ -18,7 +19,8 @@ namespace morvane {
 // Its own keys act as in a window: Pause holds the program, Ctrl+Alt+Minus and Plus change
 // the pace, Ctrl+Alt+S saves the picture in the current folder.
 std::unique_ptr<Host> MakeTerminalHost(const Environment& environment, LivePace& pace,
-                                       Process& process);
+                                       Process& process,
+                                       TerminalSymbols symbols = TerminalSymbols::kBlocks);
 
 // Whether standard input and standard output are both a terminal.
 bool StandardStreamsAreTerminal();
