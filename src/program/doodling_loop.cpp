@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "program/doodling_loop.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "program/color_picker.h"
@@ -21,9 +22,10 @@ struct LoopRegisters {
   ColorNumber color;  // as the picture holds it
   std::uint64_t polls;
   // The keyboard has news (a key waiting, the end of the run), so the next poll is not
-  // quiet; or the walker's pixels need the view port's test. Rare, and one flag for both,
-  // so that the pass keeps one register for it: such passes plot with the test and poll
-  // through PollKey, which is right in either case.
+  // quiet; or the walker's pixels need the view port's test; or the record says that the
+  // walker bounced, which makes the next colour check a change. Rare, and one flag for all:
+  // such passes check the colour, plot with the test and poll through PollKey, which is
+  // right in every case.
   bool plain_pass;
 };
 
@@ -48,7 +50,7 @@ LoopRegisters TakeRegisters(const LoopHome& home) {
   const Keyboard& keyboard = home.services.platform.keyboard;
   return {TakeWalk(home.state, home.services.random),
           GraphicsScreen::PixelColor(ColorArgument(home.state.color)), keyboard.polls(),
-          keyboard.has_news() || !WalkerStaysInView(home)};
+          keyboard.has_news() || !WalkerStaysInView(home) || home.state.bounced != 0};
 }
 
 void GiveBackRegisters(const LoopRegisters& loop, const LoopHome& home) {
@@ -99,42 +101,120 @@ struct PollResult {
   return {key, TakeRegisters(home)};
 }
 
-// What ends a run of quiet passes.
-enum class LoopEvent { kColorChange, kPoll };
+// The walker as the quiet passes hold it: its column, and its pixel's address in the
+// picture, which a step moves by a row and a column at once, so that the pixel costs no
+// address arithmetic and the row is tested on the address. The walker stays in the walk
+// area, inside the picture, while they run.
+struct QuietWalker {
+  std::uint32_t random_state;
+  int x;
+  ColorNumber* pixel;
+};
 
-// Passes for as long as each needs nothing but the registers, the picture and the
-// keyboard's attention point: until a colour change is due (after the step, before the
-// pixel) or a poll is not quiet. Out of line and calling nothing, so that the passes are
-// compiled on their own, whatever the events around them call.
-[[gnu::noinline]] LoopEvent RunQuietPasses(LoopRegisters& registers, GraphicsScreen& screen,
-                                           const Keyboard& keyboard) {
-  LoopRegisters loop = registers;
-  for (;;) {
-    FastWalkStep(loop.walk);
-    if (ColorChangeDue(loop.walk)) [[unlikely]] {
-      registers = loop;
-      return LoopEvent::kColorChange;
-    }
-    PlotAtWalker(screen, loop);
-    if (!CountQuietPoll(loop, keyboard)) [[unlikely]] {
-      registers = loop;
-      return LoopEvent::kPoll;
-    }
+// MoveWalker on the quiet walker: the two draws and the moves. The pass's count and budget
+// are the poll count's (see RunQuietPasses).
+inline void QuietStep(QuietWalker& walker) {
+  const StepMoves moves = DrawStepMoves(walker.random_state);
+  walker.x = walker.x + moves.x;
+  walker.pixel = walker.pixel + moves.x + moves.y * PixelStore::kWidth;
+}
+
+// The colour check on the quiet walker, which stood in its area: a change may be due if
+// the walker may now stand on a wall (and so bounces) or if this pass spends the budget.
+// `area_top` is the first pixel of the area's top row.
+inline bool ColorChangeMayBeDue(const QuietWalker& walker, const ColorNumber* area_top,
+                                std::uint64_t poll, std::uint64_t budget_spent_at) {
+  constexpr auto kAreaRows = static_cast<std::size_t>(kWalkArea.bottom - kWalkArea.top + 1);
+  return static_cast<unsigned>(walker.x - kWalkArea.left) > kWalkArea.right - kWalkArea.left ||
+         static_cast<std::size_t>(walker.pixel - area_top) >= kAreaRows * PixelStore::kWidth ||
+         poll == budget_spent_at;
+}
+
+// The same for the walker given back: it stood in its area before its moves.
+bool ColorChangeMayBeDue(const FastWalk& walk) {
+  return MayBeOnAWall(walk.x, walk.y) || walk.steps_left == 0;
+}
+
+// The graphics position when quiet passes stop: the last pixel's point. The walker's, when
+// they stopped before a poll; when they stopped after a pass's moves, where its step
+// began if a pass before it plotted, otherwise the screen's own. Out of line, so that the
+// passes keep nothing of theirs for it.
+[[gnu::noinline]] void GiveBackLastPoint(GraphicsScreen& screen, const FastWalk& walk,
+                                         std::uint64_t passes) {
+  if (!ColorChangeMayBeDue(walk)) {
+    screen.SetLastPoint(walk.x, walk.y);
+  } else if (passes > 1) {
+    const StepMoves moves = MovesOfLastStep(walk.random_state);
+    screen.SetLastPoint(walk.x - moves.x, walk.y - moves.y);
   }
+}
+
+// Passes for as long as each needs nothing but a few registers, the picture and the
+// keyboard's attention point. They stop in a pass: after its moves, when a colour change
+// may be due (the rest of the pass is the caller's), or before its poll, when that is not
+// quiet; which of the two the walker given back tells. Every pass takes one step, so
+// between two events the steps, the budget and the pixel count follow from the poll
+// count, which alone is counted; and the last pixel's point is the walker's, so it is given
+// back to the screen only when the passes stop. Out of line and calling nothing, so that
+// the passes are compiled on their own, whatever the events around them call; and with one
+// way out, so that the passes' tests stay branches of their own.
+[[gnu::noinline]] void RunQuietPasses(LoopRegisters& registers, GraphicsScreen& screen,
+                                      const Keyboard& keyboard) {
+  FastWalk& walk = registers.walk;
+  PixelStore& picture = screen.store();
+  const ColorNumber* const area_top = picture.Row(kWalkArea.top);
+  const ColorNumber color = registers.color;
+  const std::uint64_t first_poll = registers.polls;
+  // The poll of the pass whose step spends the budget: 1 to 10000 passes away as a pass
+  // begins, since the pass that spends it renews it with its colour pick.
+  const std::uint64_t budget_spent_at = first_poll + static_cast<std::uint64_t>(walk.steps_left);
+  QuietWalker walker{walk.random_state, walk.x, picture.Row(walk.y) + walk.x};
+  std::uint64_t polls = first_poll;
+  for (;;) {
+    QuietStep(walker);
+    if (ColorChangeMayBeDue(walker, area_top, polls + 1, budget_spent_at)) [[unlikely]]
+      break;
+    *walker.pixel = color;
+    if (!keyboard.BeforeAttention(polls + 1)) [[unlikely]]
+      break;
+    ++polls;
+  }
+  // The passes that took their step; the last one's poll is still to come.
+  const std::uint64_t passes = polls + 1 - first_poll;
+  walk.random_state = walker.random_state;
+  walk.x = walker.x;
+  walk.y = static_cast<int>((walker.pixel - picture.Row(0)) / PixelStore::kWidth);
+  walk.steps_left = walk.steps_left - static_cast<int>(passes);
+  walk.pixel_count = AddPasses(walk.pixel_count, passes);
+  registers.polls = polls;
+  GiveBackLastPoint(screen, walk, passes);
 }
 
 }  // namespace
 
-void RunDoodlingLoop(WalkerState& state, Services& services) {
+// Out of line of the program's flow, which is large (on the page every function on the way
+// to a wait also saves and restores itself around it), so that the passes are compiled
+// among the few values of their own.
+[[gnu::noinline]] void RunDoodlingLoop(WalkerState& state, Services& services) {
   GraphicsScreen& screen = services.screen;
   const Keyboard& keyboard = services.platform.keyboard;
   const LoopHome home{state, services};
   LoopRegisters loop = TakeRegisters(home);
-  // Each pass: the walk step, the colour check, the pixel, the poll.
+  // Each pass: the walk step, the colour check, the pixel, the poll. Quiet passes run in
+  // RunQuietPasses; the pass they stop in goes on here, and a pass that must check, plot
+  // or poll the plain way runs here.
   for (;;) {
-    if (RunQuietPasses(loop, screen, keyboard) == LoopEvent::kColorChange) {
-      // The rest of the pass.
-      loop = PickNewColorBetween(loop, home);
+    const bool plain = loop.plain_pass;
+    if (plain) {
+      MoveWalker(loop.walk);
+    } else {
+      RunQuietPasses(loop, screen, keyboard);
+    }
+    if (plain || ColorChangeMayBeDue(loop.walk)) {
+      // The rest of the pass after its moves: the walk step's wall tests, the colour
+      // check, the pixel, the poll.
+      BounceOffTheWalls(loop.walk);
+      if (ColorChangeDue(loop.walk)) loop = PickNewColorBetween(loop, home);
       PlotAtWalker(screen, loop);
       if (CountQuietPoll(loop, keyboard)) continue;
     }

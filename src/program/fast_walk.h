@@ -22,7 +22,8 @@ namespace morvane {
 // adding one to it in a register is the very rounding that stops it at 16,777,216.
 //
 // The pass's two draws are not held: they are the top two bits of the generator's state
-// and of the state before it (see GiveBackWalk).
+// and of the state before it (see GiveBackWalk). Between two events the quiet passes of
+// the loop hold less still: the count and the budget follow from the number of polls.
 struct FastWalk {
   std::uint32_t random_state;  // the generator's state after the last draw
   int x, y;
@@ -66,7 +67,37 @@ inline void GiveBackWalk(const FastWalk& walk, WalkerState& state, RandomGenerat
 
 // The move of a draw 0 to 3 (step value 1 to 4): looked up, since the draws are random and
 // a branch on them would be mispredicted half the time.
-inline constexpr int kDrawMove[4] = {+1, -1, 0, 0};
+inline constexpr std::int8_t kDrawMove[4] = {+1, -1, 0, 0};
+
+// A step's moves along x and y, each -1, 0 or +1.
+struct StepMoves {
+  int x, y;
+};
+
+// The step's two draws from the generator's state in a register, which they advance: the
+// second comes from the state before the first, so that neither waits for the other.
+// FloorValue(4 x the fraction) is the state's top two bits.
+inline StepMoves DrawStepMoves(std::uint32_t& random_state) {
+  const std::uint32_t first = RandomGenerator::Next(random_state);
+  random_state = RandomGenerator::NextButOne(random_state);
+  return {kDrawMove[first >> 30], kDrawMove[random_state >> 30]};
+}
+
+// The moves of the step that left the generator in this state, drawn again.
+inline StepMoves MovesOfLastStep(std::uint32_t random_state) {
+  return {kDrawMove[RandomGenerator::Previous(random_state) >> 30], kDrawMove[random_state >> 30]};
+}
+
+// The pixel count after `passes` more passes, each adding one in single precision. The
+// count is a whole number (it grows by one from 0): below 2^24 every sum is exact, and at
+// 2^24 adding one rounds back to it (to even), so the count stops there; a count at or
+// beyond it no longer moves.
+inline float AddPasses(float pixel_count, std::uint64_t passes) {
+  constexpr float kLargestCount = 16'777'216;
+  if (!(pixel_count < kLargestCount)) return pixel_count;
+  const double sum = static_cast<double>(pixel_count) + static_cast<double>(passes);
+  return sum < kLargestCount ? static_cast<float>(sum) : kLargestCount;
+}
 
 // The four wall tests, exactly as the walk makes them, each on the values the ones before
 // it left. Out of line of the pass: the walker is near a wall in few of them.
@@ -96,18 +127,14 @@ inline bool MayBeOnAWall(int x, int y) {
          static_cast<unsigned>(y - kWalkArea.top) > kWalkArea.bottom - kWalkArea.top;
 }
 
-// The walk step (WalkStep) on the walker in registers. The second draw comes from the
-// state before the first, so that neither waits for the other.
-inline void FastWalkStep(FastWalk& walk) {
+// The walk step (WalkStep) up to its wall tests: the pass counted, the budget spent, the
+// walker moved by the two draws.
+inline void MoveWalker(FastWalk& walk) {
   walk.steps_left = walk.steps_left - 1;
   walk.pixel_count = walk.pixel_count + 1;
-  const std::uint32_t first = RandomGenerator::Next(walk.random_state);
-  walk.random_state = RandomGenerator::NextButOne(walk.random_state);
-  // FloorValue(4 x the fraction) is the state's top two bits.
-  walk.x = walk.x + kDrawMove[first >> 30];
-  walk.y = walk.y + kDrawMove[walk.random_state >> 30];
-  if (MayBeOnAWall(walk.x, walk.y)) [[unlikely]]
-    BounceOffTheWalls(walk);
+  const StepMoves moves = DrawStepMoves(walk.random_state);
+  walk.x = walk.x + moves.x;
+  walk.y = walk.y + moves.y;
 }
 
 }  // namespace morvane

@@ -12,8 +12,8 @@ inline constexpr float kStepMove[4] = {+1, -1, 0, 0};
 // One step of the walk: counts the pass, spends one step of the colour budget, moves the
 // walker by two random draws and bounces it back from the walls x = 20 and 619,
 // y = 20 and 429, on the record itself. The doodling loop takes the same step on the
-// walker it holds in registers (FastWalkStep, fast_walk.h); the two are tested against
-// each other pass for pass.
+// walker it holds in registers (MoveWalker and BounceOffTheWalls, fast_walk.h, and its
+// quiet passes); they are tested against each other pass for pass.
 inline void WalkStep(WalkerState& state, RandomGenerator& random) {
   state.steps_left = state.steps_left - 1;
   state.pixel_count = state.pixel_count + 1;

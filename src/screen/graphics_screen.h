@@ -73,6 +73,11 @@ class GraphicsScreen {
     last_point_ = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     store_.pixels[y * PixelStore::kWidth + x] = color;
   }
+  // The graphics position becomes (x, y), which the view port holds: given back by a loop
+  // that writes its pixels into store() itself and keeps the point of the last one.
+  void SetLastPoint(int x, int y) {
+    last_point_ = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+  }
   // Every pixel of the view port becomes 0; the graphics position and the text cursor
   // are homed.
   void ClearScreen();

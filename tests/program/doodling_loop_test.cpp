@@ -4,6 +4,8 @@
 // generator, poll count and end for a table of key scripts. And the keyboard's attention
 // point: every poll that reaches it, and every call for attention from another thread, must
 // bring Host::Attend at the next pass.
+#include "program/doodling_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -104,6 +106,93 @@ TEST(DoodlingLoopTest, MatchesThePlainLoopForEveryWayTheLoopEnds) {
     bounced_runs += plain.state.pixel_count > 200'000;
   }
   EXPECT_GT(bounced_runs, 0);
+}
+
+// The loops themselves, started from records the program's own flow may not leave but the
+// loop must take as they are: the budget spent at the first pass or already past, the
+// record saying that the walker bounced, the walker outside its area or the picture, on
+// the area's edge or near a wall, and the pixel count about to stop. Each run ends when its
+// script does (at a poll), or, with the break raised beforehand, inside its first colour
+// pick; the screen's last point was left elsewhere by a box, as the doodling screen leaves
+// it. (From the generator's state of these runs the first step moves right and up, the
+// second stands still; from the other seed's the second moves right and up.)
+struct LoopStart {
+  const char* what;
+  float x, y, steps_left, pixel_count, bounced;
+  int passes;  // the passes the script lets through, 0 for a break at the first pick
+  float seed = 43'200;
+};
+
+template <typename Loop>
+Outcome RunLoopFrom(TestRig& rig, const LoopStart& start, Loop loop) {
+  Outcome outcome;
+  outcome.state.x = start.x;
+  outcome.state.y = start.y;
+  outcome.state.steps_left = start.steps_left;
+  outcome.state.pixel_count = start.pixel_count;
+  outcome.state.bounced = start.bounced;
+  outcome.state.color = 9;
+  outcome.status = rig.ExitStatusOf([&] {
+    rig.screen->SetGraphicsMode(12);
+    rig.screen->FillBox(3, 4, 100, 50, 2);
+    rig.random->SeedRandom(start.seed);
+    rig.random->RandomUnit(1);
+    if (start.passes == 0) rig.keyboard->RaiseBreak();
+    loop(outcome.state, *rig.services);
+  });
+  outcome.random_state = rig.random->state();
+  outcome.last_draw = rig.random->RandomUnit(0);
+  outcome.polls = rig.keyboard->polls();
+  outcome.last_point = rig.screen->last_point();
+  outcome.errors = rig.process.errors;
+  return outcome;
+}
+
+TEST(DoodlingLoopTest, MatchesThePlainLoopFromEveryRecordItMayMeet) {
+  const LoopStart starts[] = {
+      {"the budget spent by the first pass", 320, 240, 1, 0, 0, 0},
+      {"the budget spent by the first pass, then a run", 320, 240, 1, 0, 0, 25'000},
+      {"the budget spent by the third pass", 320, 240, 3, 0, 0, 0},
+      {"the budget spent by the third pass, from another seed", 320, 240, 3, 0, 0, 0, 1},
+      {"a budget already past", 320, 240, 0, 0, 0, 300'000},
+      {"the record saying that the walker bounced", 320, 240, 10000, 0, 1, 0},
+      {"a bounce in the record, then a run", 320, 240, 10000, 0, 1, 25'000},
+      {"the walker outside its area", 10, 460, 10000, 0, 0, 25'000},
+      {"the walker outside the picture", 700, -3, 10000, 0, 0, 3'000},
+      {"the walker stepping onto a wall at the first pass", 618, 240, 10000, 0, 0, 0},
+      {"the walker bouncing before the budget is spent", 25, 240, 10000, 0, 0, 0},
+      {"the walker on the area's corner", 21, 21, 10000, 0, 0, 25'000},
+      {"the walker on the area's far corner", 618, 428, 5, 0, 0, 25'000},
+      {"the count about to stop", 320, 240, 10000, 16'777'100, 0, 300},
+      {"the count stopped", 320, 240, 10000, 16'777'216, 0, 300},
+  };
+  for (const LoopStart& start : starts) {
+    const std::string keys = start.passes == 0 ? "" : "+" + std::to_string(start.passes);
+    TestRig plain_rig(keys), fast_rig(keys);
+    const Outcome plain = RunLoopFrom(plain_rig, start, RunPlainDoodlingLoop);
+    const Outcome fast = RunLoopFrom(fast_rig, start, RunDoodlingLoop);
+    SCOPED_TRACE(start.what);
+    EXPECT_EQ(fast.status, plain.status);
+    EXPECT_TRUE(fast_rig.store.pixels == plain_rig.store.pixels) << "the pictures differ";
+    EXPECT_EQ(fast.state.color, plain.state.color);
+    EXPECT_EQ(fast.state.x, plain.state.x);
+    EXPECT_EQ(fast.state.y, plain.state.y);
+    EXPECT_EQ(fast.state.pixel_count, plain.state.pixel_count);
+    EXPECT_EQ(fast.state.steps_left, plain.state.steps_left);
+    EXPECT_EQ(fast.state.step_x, plain.state.step_x);
+    EXPECT_EQ(fast.state.step_y, plain.state.step_y);
+    EXPECT_EQ(fast.state.bounced, plain.state.bounced);
+    EXPECT_EQ(fast.state.color_name, plain.state.color_name);
+    EXPECT_EQ(fast.random_state, plain.random_state);
+    EXPECT_EQ(fast.last_draw, plain.last_draw);
+    EXPECT_EQ(fast.polls, plain.polls);
+    EXPECT_EQ(fast.last_point.x, plain.last_point.x);
+    EXPECT_EQ(fast.last_point.y, plain.last_point.y);
+    EXPECT_EQ(fast.errors, plain.errors);
+    if (start.passes == 0 && start.x == 25) {
+      EXPECT_LT(plain.polls, 9'999u) << "the first pick should be a bounce's";
+    }
+  }
 }
 
 // A run of the loop on a host of the test's own.

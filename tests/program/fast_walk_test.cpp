@@ -38,6 +38,14 @@ using testing::TestRig;
   return ::testing::AssertionSuccess();
 }
 
+// The walk step as the doodling loop takes it: the moves, then the four wall tests where
+// the walker may stand on a wall (the quiet passes leave them to the rest of the pass
+// only there).
+void FastWalkStep(FastWalk& walk) {
+  MoveWalker(walk);
+  if (MayBeOnAWall(walk.x, walk.y)) BounceOffTheWalls(walk);
+}
+
 // A state from which the next two draws are these (0 to 3 each).
 std::uint32_t StateForDraws(std::uint32_t draw_x, std::uint32_t draw_y) {
   for (std::uint32_t s = 0;; ++s)
@@ -133,6 +141,19 @@ TEST(FastWalkTest, LongWalksWithPicksMatchPassForPass) {
     EXPECT_GT(picks, 100);
     EXPECT_EQ(plain.pixel_count, std::min(w.pixel_count + 1'000'000, 16'777'216.0f));
   }
+}
+
+// The pixel count after many passes at once, against one single-precision addition a pass,
+// around the count's largest value and beyond it.
+TEST(FastWalkTest, PassesAddedAtOnceCountAsOneAdditionEach) {
+  const float counts[] = {0, 1, 9'999, 16'777'000, 16'777'215, 16'777'216, 33'554'432};
+  const std::uint64_t passes_added[] = {0, 1, 2, 215, 216, 217, 10'000, 300'000};
+  for (const float count : counts)
+    for (const std::uint64_t passes : passes_added) {
+      float one_by_one = count;
+      for (std::uint64_t pass = 0; pass < passes; ++pass) one_by_one = one_by_one + 1;
+      EXPECT_EQ(AddPasses(count, passes), one_by_one) << count << " + " << passes << " passes";
+    }
 }
 
 }  // namespace
