@@ -59,8 +59,9 @@ EM_JS(void, PageAct, (int what), { Module.page.act(what); });
 EM_JS(void, PageShowPace, (const char* title, const char* pace),
       { Module.page.showPace(UTF8ToString(title), UTF8ToString(pace)); });
 
-// Whether the status says that the program is held by Pause.
-EM_JS(void, PageShowHeld, (int held), { Module.page.showHeld(held); });
+// Whether the program is held (PageHold): the status says so for Pause, and the page's
+// body for scripts.
+EM_JS(void, PageShowHeld, (int hold), { Module.page.showHeld(hold); });
 
 // The label of the picture: what it says, for those who cannot see it.
 EM_JS(void, PageDescribe, (const char* label), { Module.page.describe(UTF8ToString(label)); });
@@ -76,6 +77,7 @@ enum PageEventKind {
   kShown = 7,    // nor any longer hidden
 };
 enum PageControl { kControlPause = 1, kControlSlower = 2, kControlFaster = 3 };
+enum PageHold { kNotHeld = 0, kHeldByPause = 1, kHeldWhileHidden = 2 };
 enum PageAction { kToggleFullScreen = 1, kScreenshot = 2 };
 
 // The picture's text as one label, its lines read one after the other.
@@ -141,19 +143,20 @@ void WebHost::Attend(Keyboard& keyboard) {
 }
 
 void WebHost::HoldWhilePaused(Keyboard& keyboard) {
-  bool shown_held = false;
+  PageHold shown = kNotHeld;
   while (pause_.held() || hidden_) {
-    // A hidden page holds too, but says nothing of it: no one sees it.
-    if (pause_.held() != shown_held) {
-      shown_held = !shown_held;
-      PageShowHeld(shown_held ? 1 : 0);
+    // A hidden page holds too, but its status says nothing of it: no one sees it.
+    const PageHold hold = pause_.held() ? kHeldByPause : kHeldWhileHidden;
+    if (hold != shown) {
+      shown = hold;
+      PageShowHeld(hold);
       Describe();
     }
     PageSleep(-1);
     TakePageEvents(keyboard);
     keeper_.Interrupted();
   }
-  if (shown_held) PageShowHeld(0);
+  if (shown != kNotHeld) PageShowHeld(kNotHeld);
 }
 
 void WebHost::IdleUntilInput(Keyboard& keyboard) {

@@ -222,12 +222,14 @@ describe('the controls beside the picture', () => {
       // Pause holds the walk and says so; clicked again, the walk goes on.
       await page.click('[data-do=pause]');
       await waitUntil(page, async () => /^Paused/.test((await runState(page)).line));
+      assert.equal(await page.evaluate(() => document.body.dataset.held), 'paused');
       const held = await pictureUrl(page);
       await new Promise((done) => setTimeout(done, 200));
       assert.equal(await pictureUrl(page), held, 'the picture changed during the hold');
       await page.click('[data-do=pause]');
       await waitUntil(page, async () => (await pictureUrl(page)) !== held);
       assert.equal((await runState(page)).line, '');
+      assert.equal(await page.evaluate(() => document.body.dataset.held), undefined);
       // Half the pace, named in the status and the title; twice, twice: full speed again.
       await page.click('[data-do=slower]');
       await waitUntil(page, async () => /^Pace: [0-9,]+ passes\/s$/.test((await runState(page)).line));
@@ -318,12 +320,16 @@ describe('a hidden page', () => {
       other = await browser.newPage();
       await other.bringToFront();
       await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 5000 });
+      // The walk holds at the program's next turn, whose picture the page draws as it
+      // holds: the picture is taken once the hold has taken effect.
+      await page.waitForFunction(() => document.body.dataset.held === 'hidden', { timeout: 10000 });
       const before = await pictureUrl(page);
       const busy = await busySeconds(page, 500);
       assert.ok(busy < 0.05, `the hidden page was busy ${busy} s of 0.5 s`);
       assert.equal(await pictureUrl(page), before, 'the walk went on while hidden');
       await page.bringToFront();
       await page.waitForFunction(() => document.visibilityState === 'visible', { timeout: 5000 });
+      await page.waitForFunction(() => document.body.dataset.held === undefined, { timeout: 10000 });
       await waitUntil(page, async () => (await pictureUrl(page)) !== before);
       assert.equal(await reportShown(page), false);
     } finally {

@@ -362,6 +362,7 @@ var Module = (() => {
   function start() {
     events.length = 0;
     delete body.dataset.status;
+    delete body.dataset.held;
     body.dataset.run = 'running';
     running = true;
     status.ended = null;
@@ -413,8 +414,14 @@ var Module = (() => {
       status.pace = pace;
       showStatus();
     },
-    showHeld(held) {
-      status.held = held !== 0;
+    showHeld(hold) {
+      // 1: held by Pause, which the status says; 2: held while the page is hidden.
+      status.held = hold === 1;
+      if (hold === 0) {
+        delete body.dataset.held;
+      } else {
+        body.dataset.held = hold === 1 ? 'paused' : 'hidden';
+      }
       showStatus();
     },
     describe(label) {
@@ -430,6 +437,7 @@ var Module = (() => {
       document.title = 'MORVANE';
       body.dataset.status = String(code);
       body.dataset.run = 'ended';
+      delete body.dataset.held;
       status.pace = '';
       status.held = false;
       status.ended = 'The run has ended' + (message ? ' (' + message + ')' : '') +
