@@ -144,5 +144,7 @@ int main(int argc, char** argv) {
     status = RunMorvane(platform);
   }
   if (options.stats) process.WriteError(stats.StatsLine() + "\n");
+  // A run that lost a file it was to write has failed, however it ended.
+  if (status == 0 && process.work_lost()) status = 1;
   return status;
 }

@@ -10,6 +10,11 @@ void Process::WriteError(std::string_view text) {
   std::fflush(stderr);
 }
 
+void Process::ReportLostWork(std::string_view line) {
+  work_lost_.store(true, std::memory_order_release);
+  WriteError(std::string(line) + "\n");
+}
+
 std::string Quoted(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string quoted = "'";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,15 @@ class Process {
   virtual void WriteError(std::string_view text);
   // Ends the run with this status; never returns.
   [[noreturn]] void Exit(int status) { throw ExitRequest{status}; }
+
+  // Writes the line (ended) that tells of a file of the run lost or cut short (a snapshot,
+  // a recording); the run then ends with a failure status, whatever ends it. Any thread.
+  void ReportLostWork(std::string_view line);
+  // Whether any work was lost so far.
+  bool work_lost() const { return work_lost_.load(std::memory_order_acquire); }
+
+ private:
+  std::atomic<bool> work_lost_{false};
 };
 
 // The text in single quotes, for a message of one line: each control character (a line

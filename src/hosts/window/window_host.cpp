@@ -448,7 +448,8 @@ void WindowHost::ToggleRecording() {
     return NameTaken(folder, candidate);
   });
   std::string error;
-  std::unique_ptr<GifWriter> writer = GifWriter::Create(folder / name, shown_palette_, error);
+  std::unique_ptr<GifWriter> writer =
+      GifWriter::Create(folder / name, shown_palette_, error, SafeFile::Existing::kKeep);
   if (writer == nullptr) {
     process_.WriteError("morvane: recording: " + error + "\n");
     return;

@@ -14,7 +14,8 @@ namespace morvane {
 class Process;
 
 // The pictures of a run at its two key waits and at its end (--snapshot DIR): wait-1.png,
-// wait-2.png and exit.png, indexed PNG files in the folder.
+// wait-2.png and exit.png, indexed PNG files in the folder, each whole or not there at all
+// (written as a SafeFile). A snapshot that cannot be written is reported as work lost.
 class Snapshots final : public RunWatcher {
  public:
   Snapshots(const PixelStore& store, const Palette& palette, Process& process,
@@ -36,7 +37,8 @@ class Snapshots final : public RunWatcher {
   bool ended_ = false;
 };
 
-// Creates the snapshot folder when missing and checks that files can be written in it.
+// Creates the snapshot folder when missing and checks that files can be written in it and
+// that nothing stands at the snapshots' names that they could not replace.
 bool PrepareSnapshotDir(const std::filesystem::path& dir, std::string& error);
 
 }  // namespace morvane
