@@ -15,6 +15,7 @@
 #include "platform/capture/gif_writer.h"
 #include "platform/capture/recording_host.h"
 #include "platform/capture/snapshots.h"
+#include "platform/end_signals.h"
 #include "platform/environment.h"
 #include "platform/pacing/live_pace.h"
 #include "platform/pacing/paced_host.h"
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
     std::printf("morvane %s\n", MORVANE_VERSION);
     return 0;
   }
+  // From here on a signal from outside ends the run through its normal end, and ends the
+  // process again once everything is put away.
+  EndSignals end_signals;
   // A recording that cannot be written is refused before anything is shown.
   std::unique_ptr<GifWriter> recording;
   if (options.record_file) {
@@ -146,5 +150,6 @@ int main(int argc, char** argv) {
   if (options.stats) process.WriteError(stats.StatsLine() + "\n");
   // A run that lost a file it was to write has failed, however it ended.
   if (status == 0 && process.work_lost()) status = 1;
+  end_signals.ReRaise();
   return status;
 }

@@ -95,21 +95,101 @@ std::vector<fs::path> TemporaryFiles(const fs::path& folder) {
   return found;
 }
 
-TEST(RecordingTest, ARunEndedByASignalLeavesAWholeFile) {
-  // The run would go on for hours; the signal ends it through the normal end.
-  for (const int signal : {SIGTERM, SIGHUP}) {
-    const fs::path work = testing::FreshFolder("recording", "signal_" + std::to_string(signal));
-    const ProgramRun run =
-        Shell("\"$0\" \"$@\" & sleep 0.5; kill -" + std::to_string(signal) + " $!; wait $!",
-              {"--headless", "--keys", "space,+1000000000000", "--record", "cut.gif", "--snapshot",
-               "snap"},
-              work);
-    EXPECT_EQ(run.status, 0) << run.err;
-    const testing::GifRead read = ExpectEndsAtExitPng(work / "cut.gif", work / "snap" / "exit.png");
-    EXPECT_GE(read.frames.size(), 3u);
-    EXPECT_EQ(ListFolder(work), (std::vector<std::string>{"d snap", "f cut.gif", "f snap/exit.png",
-                                                          "f snap/wait-1.png"}));
+// The frames written so far into a recording under way: each begins with its graphic
+// control block (21 F9 04, four bytes, a terminator) and the image separator 2C.
+int FramesSoFar(const fs::path& part) {
+  const std::string bytes = Contents(part);
+  int frames = 0;
+  for (std::size_t at = bytes.find("\x21\xF9\x04"); at != std::string::npos;
+       at = bytes.find("\x21\xF9\x04", at + 1)) {
+    if (at + 8 < bytes.size() && bytes[at + 7] == '\0' && bytes[at + 8] == '\x2C') ++frames;
   }
+  return frames;
+}
+
+// What a test waits for while a recorded run goes on: its title's snapshot, and a recording
+// that has got this many frames.
+bool RecordingUnderWay(const fs::path& work, int frames) {
+  if (!fs::exists(work / "snap" / "wait-1.png")) return false;
+  const std::vector<fs::path> parts = TemporaryFiles(work);
+  return parts.size() == 1 && FramesSoFar(parts.front()) >= frames;
+}
+
+// Every signal that would end the process from outside ends a headless run through its
+// normal end: the recording and the snapshots are whole, and then the signal ends the
+// process, so that whoever waits for it sees that signal (status 128 + N).
+TEST(RecordingTest, ARunEndedByASignalLeavesWholeFilesAndEndsByThatSignal) {
+  // A core dump of the run that SIGQUIT ends would be left in the folder.
+  const rlimit no_core{0, 0};
+  ASSERT_EQ(setrlimit(RLIMIT_CORE, &no_core), 0);
+  for (const bool recorded : {true, false}) {
+    for (const int signal :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + (recorded ? ", recorded" : ", snapshots"));
+      const fs::path work = testing::FreshFolder(
+          "recording", "signal_" + std::to_string(signal) + (recorded ? "_recorded" : ""));
+      std::vector<std::string> args = {MORVANE_BINARY,         "--headless", "--keys",
+                                       "space,+1000000000000", "--snapshot", "snap"};
+      if (recorded) args.insert(args.end(), {"--record", "cut.gif"});
+      // The run would go on for hours; the signal comes once it doodles (and a few frames
+      // are written).
+      bool sent = false;
+      const ProgramRun run = testing::RunProgram(
+          args, work, testing::WithoutStartVariables(), std::chrono::seconds(120), [&](pid_t pid) {
+            if (recorded ? !RecordingUnderWay(work, 2)
+                         : !fs::exists(work / "snap" / "wait-1.png")) {
+              return false;
+            }
+            sent = kill(pid, signal) == 0;
+            return true;
+          });
+      ASSERT_TRUE(sent) << run.err;
+      EXPECT_EQ(run.status, 128 + signal) << run.err;
+      EXPECT_EQ(run.err, "");
+      std::vector<std::string> files = {"d snap", "f snap/exit.png", "f snap/wait-1.png"};
+      if (recorded) {
+        const testing::GifRead read =
+            ExpectEndsAtExitPng(work / "cut.gif", work / "snap" / "exit.png");
+        EXPECT_GE(read.frames.size(), 3u);
+        files.insert(files.begin() + 1, "f cut.gif");
+      }
+      EXPECT_EQ(ListFolder(work), files);
+    }
+  }
+}
+
+// Standard error a pipe whose reader has gone: the first line written there ("key script
+// ended") fails, and its SIGPIPE ends the run as any end signal does, the files whole.
+TEST(RecordingTest, AClosedStandardErrorLosesNothing) {
+  const fs::path work = testing::FreshFolder("recording", "closed_stderr");
+  int error_pipe[2];
+  ASSERT_EQ(pipe(error_pipe), 0);
+  close(error_pipe[0]);  // the reader has left before the program starts
+  const std::string binary = MORVANE_BINARY;
+  const char* argv[] = {binary.c_str(), "--headless",    "--clock",  "12:00:00",
+                        "--keys",       "space,+300000", "--record", "cut.gif",
+                        "--snapshot",   "snap",          nullptr};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    testing::StartAsFromAShell();
+    const int null = open("/dev/null", O_RDWR);
+    if (null < 0 || chdir(work.c_str()) != 0) _exit(126);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(error_pipe[1], 2);
+    execv(argv[0], const_cast<char**>(argv));
+    _exit(127);
+  }
+  close(error_pipe[1]);
+  ASSERT_GT(pid, 0);
+  int raw = 0;
+  // No limit of its own: the run is short, and the test's own limit stands behind it.
+  ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(raw)) << "exit status " << WEXITSTATUS(raw);
+  EXPECT_EQ(WTERMSIG(raw), SIGPIPE);
+  ExpectEndsAtExitPng(work / "cut.gif", work / "snap" / "exit.png");
+  EXPECT_EQ(ListFolder(work), (std::vector<std::string>{"d snap", "f cut.gif", "f snap/exit.png",
+                                                        "f snap/wait-1.png"}));
 }
 
 TEST(RecordingTest, AFullDiskStopsTheRecordingInOneLineAndTheRunGoesOn) {
@@ -200,7 +280,7 @@ TEST(RecordingTest, ASnapshotThatCannotBeWrittenLeavesTheOldOneWhole) {
   struct Case {
     const char* xfsz;
     int status;
-  } cases[] = {{"trap '' XFSZ;", 1}};
+  } cases[] = {{"trap '' XFSZ;", 1}, {"", 128 + SIGXFSZ}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xfsz);
     // A file may grow to 512 bytes: less than any picture.

@@ -61,7 +61,7 @@ bool WaitForFile(const fs::path& path, milliseconds limit = seconds(20)) {
 std::string Command(const fs::path& folder, const std::string& environment,
                     const std::string& arguments) {
   const std::string f = "'" + folder.string() + "'";
-  return "cd " + f + "; stty -g > " + f + "/before; " + kNoDisplay + " " + environment +
+  return "cd " + f + "; ulimit -c 0; stty -g > " + f + "/before; " + kNoDisplay + " " + environment +
          " '" MORVANE_BINARY "' --clock " + kClock + " " + arguments + " 2> " + f +
          "/err; echo $? > " + f + "/status; stty -g > " + f + "/after";
 }
@@ -377,8 +377,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Ctrl+C is the break: the next key ends the program.
         EndCase{"ctrl_c", "TERM=tmux-256color", "C-c", 0, "0"},
-        EndCase{"sigterm", "TERM=tmux-256color", nullptr, SIGTERM, "0"},
-        EndCase{"sighup", "TERM=tmux-256color", nullptr, SIGHUP, "0"},
+        // Every signal that ends a process from outside ends the run through its normal
+        // end, and then the process by that signal (status 128 + N).
+        EndCase{"sigterm", "TERM=tmux-256color", nullptr, SIGTERM, "143"},
+        EndCase{"sighup", "TERM=tmux-256color", nullptr, SIGHUP, "129"},
+        EndCase{"sigint", "TERM=tmux-256color", nullptr, SIGINT, "130"},
+        EndCase{"sigquit", "TERM=tmux-256color", nullptr, SIGQUIT, "131"},
+        EndCase{"sigpipe", "TERM=tmux-256color", nullptr, SIGPIPE, "141"},
+        EndCase{"sigusr1", "TERM=tmux-256color", nullptr, SIGUSR1, "138"},
+        EndCase{"sigusr2", "TERM=tmux-256color", nullptr, SIGUSR2, "140"},
+        EndCase{"sigalrm", "TERM=tmux-256color", nullptr, SIGALRM, "142"},
         // A crash: the terminal is given back and the signal kills the process after all.
         EndCase{"sigsegv", "TERM=tmux-256color", nullptr, SIGSEGV, "139", "1"},
         EndCase{"sigabrt", "TERM=tmux-256color", nullptr, SIGABRT, "134"},

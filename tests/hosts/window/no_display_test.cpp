@@ -95,7 +95,7 @@ TEST(NoDisplayTest, ADriverAskedForIsTakenAndASignalEndsTheRun) {
   ASSERT_EQ(kill(program.pid(), SIGTERM), 0);
   const std::optional<int> status = program.WaitForExit(10s);
   ASSERT_TRUE(status) << "still running";
-  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(*status, 128 + SIGTERM) << "ended by the signal once the run has ended";
   EXPECT_EQ(testing::ReadFile(work / "stderr.txt"), "");
   EXPECT_TRUE(fs::exists(work / "snap" / "exit.png"));
 }

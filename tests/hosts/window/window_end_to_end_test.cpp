@@ -195,11 +195,12 @@ class WindowEndToEndTest : public ::testing::Test {
     return ticks;
   }
 
-  // The run ended with status 0, nothing on standard error, and the window gone.
-  void ExpectCleanEnd() {
+  // The run ended with this status (0, or 128 + N after signal N, which ends the process once
+  // the run has ended), nothing on standard error, and the window gone.
+  void ExpectCleanEnd(int expected_status = 0) {
     const std::optional<int> status = program_->WaitForExit(kEndTime);
     ASSERT_TRUE(status) << "still running";
-    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(*status, expected_status);
     EXPECT_EQ(testing::ReadFile(work_ / "stderr.txt"), "");
     EXPECT_FALSE(server_->HasWindow(kTitle));
   }
@@ -266,7 +267,7 @@ TEST_F(WindowEndToEndTest, AResizedWindowShowsThePictureWholeAndCentred) {
     EXPECT_TRUE(WindowShows(*title, at)) << at.width << "x" << at.height;
   }
   ASSERT_EQ(kill(program_->pid(), SIGTERM), 0);
-  ExpectCleanEnd();
+  ExpectCleanEnd(128 + SIGTERM);
 }
 
 // Three keys typed in quick succession: none is lost, and each does its part in turn (the
@@ -295,9 +296,10 @@ TEST_F(WindowEndToEndTest, ClosingTheWindowEndsTheRun) {
   EXPECT_TRUE(fs::exists(work_ / "snap" / "exit.png"));
 }
 
-// Each end signal at the title, in a window of --scale 1.
+// Each end signal at the title, in a window of --scale 1: the run ends through its normal
+// end (its last snapshot written), and then the process by that signal.
 TEST_F(WindowEndToEndTest, EndSignalsEndTheRunAtOnce) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1}) {
     SCOPED_TRACE(::testing::Message() << "signal " << signal);
     fs::remove_all(work_ / "snap");
     ASSERT_TRUE(Start({"--scale", "1"})) << testing::ReadFile(work_ / "stderr.txt");
@@ -305,7 +307,7 @@ TEST_F(WindowEndToEndTest, EndSignalsEndTheRunAtOnce) {
     ASSERT_TRUE(title);
     EXPECT_TRUE(WindowShows(*title, Whole(1)));
     ASSERT_EQ(kill(program_->pid(), signal), 0);
-    ExpectCleanEnd();
+    ExpectCleanEnd(128 + signal);
     EXPECT_TRUE(fs::exists(work_ / "snap" / "exit.png"));
   }
 }
@@ -461,7 +463,7 @@ TEST_F(WindowEndToEndTest, TheWindowIsNeverSmallerThanThePicture) {
   ASSERT_EQ(server_->Run("xprop -id " + window_ + " WM_NORMAL_HINTS", &hints), 0);
   EXPECT_NE(hints.find("minimum size: 640 by 480"), std::string::npos) << hints;
   ASSERT_EQ(kill(program_->pid(), SIGTERM), 0);
-  ExpectCleanEnd();
+  ExpectCleanEnd(128 + SIGTERM);
 }
 
 // A scale the desktop (1280x1024) has no room for is refused before anything runs.
