@@ -20,6 +20,7 @@
 #include "platform/pacing/live_pace.h"
 #include "platform/pacing/paced_host.h"
 #include "platform/platform.h"
+#include "platform/stopped_time.h"
 #include "program/main_flow.h"
 #include "screen/default_palette.h"
 #ifdef MORVANE_HAVE_WINDOW
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
   // From here on a signal from outside ends the run through its normal end, and ends the
   // process again once everything is put away.
   EndSignals end_signals;
+  // A stop by job control is timed, so that the figures leave it out.
+  StoppedTime stopped_time;
   // A recording that cannot be written is refused before anything is shown.
   std::unique_ptr<GifWriter> recording;
   if (options.record_file) {

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the program itself on the headless host and checks its pictures pixel by pixel.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -176,6 +180,66 @@ TEST_F(EndToEndTest, AScriptThatRunsOutEndsTheRun) {
   const testing::ProgramRun run = RunMorvane("--headless --keys space,+50", work);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "morvane: key script ended\n");
+}
+
+// The process's state letter from /proc (R running, S sleeping, T stopped, ...).
+char ProcessState(pid_t pid) {
+  std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(stat_file)), {});
+  const std::size_t after_name = stat.rfind(')');
+  return after_name == std::string::npos || after_name + 2 >= stat.size() ? '?'
+                                                                          : stat[after_name + 2];
+}
+
+// A doodle paced to last two seconds, stopped by job control (SIGTSTP, as Ctrl+Z in the
+// terminal it was started from sends) for a while in the middle: the --stats seconds leave
+// the stop out.
+TEST_F(EndToEndTest, TheStatsSecondsLeaveOutATimeStopped) {
+  using Clock = std::chrono::steady_clock;
+  const fs::path work = Work("stopped");
+  enum class Step { kStart, kStopping, kStopped, kContinued } step = Step::kStart;
+  Clock::time_point stopped_at;
+  Clock::duration stopped_for{};
+  const Clock::time_point started = Clock::now();
+  const testing::ProgramRun run = testing::RunProgram(
+      {MORVANE_BINARY, "--headless", "--speed", "2000", "--keys", "space,+4000,space,space",
+       "--stats", "--snapshot", "snap"},
+      work, testing::WithoutStartVariables(), std::chrono::seconds(120), [&](pid_t pid) {
+        switch (step) {
+          case Step::kStart:
+            // Doodling: its first key wait is over.
+            if (!fs::exists(work / "snap" / "wait-1.png")) return false;
+            kill(pid, SIGTSTP);
+            step = Step::kStopping;
+            return false;
+          case Step::kStopping:
+            if (ProcessState(pid) != 'T') return false;
+            stopped_at = Clock::now();
+            step = Step::kStopped;
+            return false;
+          case Step::kStopped:
+            // Stopped for a second and a half at least, as measured here.
+            if (Clock::now() - stopped_at < std::chrono::milliseconds(1500)) return false;
+            stopped_for = Clock::now() - stopped_at;
+            kill(pid, SIGCONT);
+            step = Step::kContinued;
+            return true;
+          case Step::kContinued:
+            break;
+        }
+        return true;
+      });
+  const double ran_for = std::chrono::duration<double>(Clock::now() - started).count();
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(step, Step::kContinued) << "the run ended before it was stopped";
+  const std::size_t at = run.err.find("seconds: ");
+  ASSERT_NE(at, std::string::npos) << run.err;
+  const double seconds = std::stod(run.err.substr(at + 9));
+  // The doodle runs 4000 passes at 2000 a second: two seconds at least, whatever the load.
+  // However long it took, the stop that the test saw is not in its figure.
+  EXPECT_GE(seconds, 1.9) << run.err;
+  EXPECT_LE(seconds, ran_for - std::chrono::duration<double>(stopped_for).count())
+      << run.err << " (the run took " << ran_for << " s)";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/stopped_time.h"
+
 namespace morvane {
 
 namespace {
@@ -148,8 +150,7 @@ void TerminalSession::Suspend() {
   Leave();
   // Stopped here, as by the terminal's own suspend key (which stops the whole foreground
   // process group, so that a shell sees its job stop), until continued.
-  std::signal(SIGTSTP, SIG_DFL);
-  kill(0, SIGTSTP);
+  StoppedTime::SuspendGroup();
   if (was_entered) {
     std::string ignored;
     Enter(input_fd_, output_fd_, ignored);
