@@ -31,4 +31,16 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
+std::string QuotedPrefix(std::string_view text, std::size_t most_bytes) {
+  if (text.size() <= most_bytes) return Quoted(text);
+  std::size_t cut = most_bytes;
+  // Back to the start of the character that the cut would split (UTF-8 continuation bytes
+  // are 10xxxxxx), at most three bytes back.
+  for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80;
+       ++back) {
+    --cut;
+  }
+  return Quoted(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 }  // namespace morvane

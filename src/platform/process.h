@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,10 @@ class Process {
 // end, a tab, an escape, DEL) is written as \xHH, so that what was typed can neither break
 // the line nor steer the terminal. Every other byte is kept, so that UTF-8 reads as typed.
 std::string Quoted(std::string_view text);
+
+// As Quoted, for text that may be of any length (an item of a pasted script, a value from a
+// page's address): no more than its first `most_bytes` bytes, cut before a character that
+// would not fit whole, and then "... (N bytes)" after the quote when anything was left out.
+std::string QuotedPrefix(std::string_view text, std::size_t most_bytes = 64);
 
 }  // namespace morvane

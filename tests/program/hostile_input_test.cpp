@@ -110,7 +110,14 @@ TEST(HostileInputTest, BadOptionsAreRefusedBeforeAnythingRuns) {
        "'+99999999999999999999999' in key script is too large"},
       {{"--headless", "--keys", "+1000000000000000001"},
        "'+1000000000000000001' in key script is too large"},
-      {{"--headless", "--keys", "+600000000000000000,+600000000000000000"}, "too large"},
+      // Counts that each fit but not together: the sum is at fault, where it goes past named.
+      {{"--headless", "--keys", "+600000000000000000,+600000000000000000"},
+       "counts add up to more than 1000000000000000000 polls (at '+600000000000000000')"},
+      {{"--headless", "--keys", "+999999999999999999,+1"},
+       "the key script's counts add up to more than 1000000000000000000 polls (at '+1')"},
+      // An item of any length is quoted in part, so that its line stays a line.
+      {{"--headless", "--keys", "space," + std::string(100'000, 'q')},
+       "'" + std::string(64, 'q') + "'... (100000 bytes) in key script is not a key name"},
       {{"--keys", "space"}, "--keys works only with --headless"},
       {{"--headless", "--scale", "2"}, "--scale works only in a window"},
       {{"--headless", "--fullscreen"}, "--fullscreen works only in a window"},

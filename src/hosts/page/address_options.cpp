@@ -52,13 +52,13 @@ bool ParseAddressOptions(std::string_view query, AddressOptions& options, std::s
     const std::string_view raw_value =
         equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
     if (!Unescape(pair.substr(0, equals), name) || !Unescape(raw_value, value)) {
-      error = "the address has a bad escape in " + Quoted(std::string(pair)) +
+      error = "the address has a bad escape in " + QuotedPrefix(pair) +
               " (a '%' must be followed by two hex digits)";
       return false;
     }
     if (name != "clock" && name != "keys" && name != "speed" && name != "stats") {
-      error =
-          "the address option " + Quoted(name) + " is unknown (known: clock, keys, speed, stats)";
+      error = "the address option " + QuotedPrefix(name) +
+              " is unknown (known: clock, keys, speed, stats)";
       return false;
     }
     if (!seen.insert(name).second) {
@@ -76,7 +76,7 @@ bool ParseAddressOptions(std::string_view query, AddressOptions& options, std::s
     if (name == "clock") {
       options.clock_ms_of_day = ParseClockTime(value);
       if (!options.clock_ms_of_day) {
-        error = "clock=" + Quoted(value) + " is not a time of day HH:MM:SS or HH:MM:SS.hh";
+        error = "clock=" + QuotedPrefix(value) + " is not a time of day HH:MM:SS or HH:MM:SS.hh";
         return false;
       }
     } else if (name == "keys") {
@@ -92,7 +92,8 @@ bool ParseAddressOptions(std::string_view query, AddressOptions& options, std::s
     } else {
       options.speed = ParseSpeed(value);
       if (!options.speed) {
-        error = "speed=" + Quoted(value) + " is not a whole number of passes per second from 1";
+        error =
+            "speed=" + QuotedPrefix(value) + " is not a whole number of passes per second from 1";
         return false;
       }
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace morvane {
 namespace {
 
@@ -29,7 +31,16 @@ TEST(AddressOptionsTest, ReadsEveryOption) {
 }
 
 TEST(AddressOptionsTest, RefusesBadInputWithOneLineNamingIt) {
+  // An address of any length: what it names is quoted in part, and the line stays a line.
+  const std::string huge(10 << 20, 'q');
+  const std::string huge_keys = "keys=space," + huge;
+  const std::string huge_speed = "speed=" + huge;
+  const std::string huge_part = "'" + std::string(64, 'q') + "'... (10485760 bytes)";
+  const std::string huge_key_named = "keys: " + huge_part + " in key script is not a key name";
+  const std::string huge_speed_named = "speed=" + huge_part + " is not";
   const std::pair<const char*, const char*> cases[] = {
+      {huge_keys.c_str(), huge_key_named.c_str()},
+      {huge_speed.c_str(), huge_speed_named.c_str()},
       {"clock=25:00:00", "clock='25:00:00' is not a time of day HH:MM:SS or HH:MM:SS.hh"},
       {"clock=", "clock='' is not a time of day"},
       {"keys=space,+1000", "(write '+' as %2B)"},
@@ -49,6 +60,7 @@ TEST(AddressOptionsTest, RefusesBadInputWithOneLineNamingIt) {
     EXPECT_FALSE(ParseAddressOptions(query, options, error)) << query;
     EXPECT_NE(error.find(named), std::string::npos) << query << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << query << ": " << error;
+    EXPECT_LT(error.size(), 200u) << error.substr(0, 200);
   }
 }
 
