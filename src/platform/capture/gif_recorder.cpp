@@ -82,6 +82,11 @@ void GifRecorder::Finish(const PixelStore* last, Clock::time_point at) {
   ReportStop();
 }
 
+std::size_t GifRecorder::PicturesWaiting() {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
 void GifRecorder::Hand(const PixelStore& picture, Clock::time_point at) {
   std::unique_lock lock(mutex_);
   if (stopped_) return;

@@ -69,6 +69,8 @@ class GifRecorder {
   void Finish(const PixelStore* last, Clock::time_point at = Clock::now());
 
   const std::filesystem::path& path() const { return path_; }
+  // The pictures handed over that the recorder has not yet taken from its queue.
+  std::size_t PicturesWaiting();
 
  private:
   struct Picture {

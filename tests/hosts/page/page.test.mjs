@@ -151,12 +151,17 @@ describe('a live run', () => {
       assert.deepEqual(layout, { box: [0, 0, kWidth, kHeight], view: [kWidth, kHeight, 1],
                                  covered: [], title: 'MORVANE' });
 
-      // The key wait sleeps: the page's thread has next to nothing to do meanwhile.
+      // The key wait sleeps: the page's thread has next to nothing to do meanwhile. Over a
+      // span of half a second at least, as measured; a page that kept polling would be busy
+      // all of it, and a loaded machine stretches the little it does by far less than 5 times.
       const busy = async () => (await page.metrics()).TaskDuration;
       const busyBefore = await busy();
+      const spanFrom = Date.now();
       await new Promise((done) => setTimeout(done, 500));
+      const spanSeconds = (Date.now() - spanFrom) / 1000;
       const busySeconds = (await busy()) - busyBefore;
-      assert.ok(busySeconds < 0.05, `the page was busy ${busySeconds} s of 0.5 s`);
+      assert.ok(busySeconds < 0.25 * spanSeconds,
+                `the page was busy ${busySeconds} s of ${spanSeconds} s`);
 
       // Alt+Enter switches to full screen and back; the program sees no key.
       await page.keyboard.down('AltLeft');
@@ -174,32 +179,47 @@ describe('a live run', () => {
         addEventListener('keydown', (event) => window.keptFromBrowser.push(event.defaultPrevented));
       });
 
-      // Shift alone is no key: the title stays.
+      // Shift alone is no key: the title stays, and the Space after it starts the doodling,
+      // which no key but the next ends (a Shift taken for a key would have started it, and
+      // the Space then ended it, showing the report, before the frames below are counted).
       await page.keyboard.press('ShiftLeft');
-      await new Promise((done) => setTimeout(done, 100));
       assert.deepEqual(await pixelAt(page, ...kTitleOutline), kWhite);
       await page.keyboard.press('Space');
       await waitForDoodling(page);
-      assert.equal(await reportShown(page), false);
-      // The loop lets the page draw its frames all the while (at 60 Hz, one each 16.7 ms;
-      // the bound leaves room for a busy machine).
+      // The loop lets the page draw its frames all the while (at 60 Hz, one each 16.7 ms),
+      // over a second: a loop that kept the page's thread would let none through, and the
+      // bound leaves room for a machine busy with other work.
       const longest = await page.evaluate(() => new Promise((done) => {
         const times = [];
         const step = (time) => {
           times.push(time);
-          if (time - times[0] < 300) requestAnimationFrame(step);
+          if (time - times[0] < 1000) requestAnimationFrame(step);
           else done(Math.max(...times.slice(1).map((t, i) => t - times[i])));
         };
         requestAnimationFrame(step);
       }));
-      assert.ok(longest < 100, `a frame took ${longest} ms`);
+      assert.ok(longest < 250, `a frame took ${longest} ms`);
+      assert.equal(await reportShown(page), false);
 
-      // Pause holds the doodling; the next key goes on with it and is not seen.
+      // Pause holds the doodling; the next key goes on with it and is not seen. Held once the
+      // picture has stayed the same through 30 display frames, which the doodle at full
+      // speed, drawn anew at every display frame, never does; then it stays so.
       const picture = () => page.evaluate(() => document.getElementById('picture').toDataURL());
       await page.keyboard.press('Pause');
-      await new Promise((done) => setTimeout(done, 100));
+      await page.waitForFunction(() => {
+        const now = document.getElementById('picture').toDataURL();
+        if (now !== window.lastPicture) {
+          window.lastPicture = now;
+          window.sameFrames = 0;
+        }
+        return ++window.sameFrames >= 30;
+      }, { timeout: 10000, polling: 'raf' });
       const held = await picture();
-      await new Promise((done) => setTimeout(done, 200));
+      await page.evaluate(() => new Promise((done) => {
+        let frames = 0;
+        const step = () => (++frames < 30 ? requestAnimationFrame(step) : done());
+        requestAnimationFrame(step);
+      }));
       assert.equal(await picture(), held, 'the picture changed during the hold');
       await page.keyboard.press('KeyQ');
       await page.waitForFunction((before) => document.getElementById('picture').toDataURL() !== before,

@@ -61,8 +61,8 @@ bool WaitForFile(const fs::path& path, milliseconds limit = seconds(20)) {
 std::string Command(const fs::path& folder, const std::string& environment,
                     const std::string& arguments) {
   const std::string f = "'" + folder.string() + "'";
-  return "cd " + f + "; ulimit -c 0; stty -g > " + f + "/before; " + kNoDisplay + " " + environment +
-         " '" MORVANE_BINARY "' --clock " + kClock + " " + arguments + " 2> " + f +
+  return "cd " + f + "; ulimit -c 0; stty -g > " + f + "/before; " + kNoDisplay + " " +
+         environment + " '" MORVANE_BINARY "' --clock " + kClock + " " + arguments + " 2> " + f +
          "/err; echo $? > " + f + "/status; stty -g > " + f + "/after";
 }
 
@@ -176,6 +176,21 @@ std::string WaitForPicture(const TmuxTerminal& terminal, const PixelStore& pictu
   return differences;
 }
 
+// The screen once it stands still: three captures in a row, a fifth of a second apart or
+// more, the same (a frame still being written changes within a look, however loaded the
+// machine); nothing at the limit.
+ScreenCells StillScreen(const TmuxTerminal& terminal) {
+  ScreenCells last;
+  int same = 0;
+  const bool still = terminal.WaitFor([&](const ScreenCells& screen) {
+    same = screen == last ? same + 1 : 0;
+    last = screen;
+    if (same < 2) std::this_thread::sleep_for(milliseconds(200));
+    return same >= 2;
+  });
+  return still ? last : ScreenCells{};
+}
+
 bool ShowsHalfBlocks(const ScreenCells& screen) {
   for (const auto& row : screen)
     for (const testing::ScreenCell& cell : row)
@@ -200,17 +215,13 @@ TEST(TerminalEndToEndTest, TitleDoodlingReportAndEndAsTheHeadlessHostDrawsThem) 
   EXPECT_EQ(WaitForPicture(terminal, *title.title, kColumns, kRows), "") << "the title";
   EXPECT_EQ(terminal.Show("alternate_on"), "1");
 
+  const ScreenCells at_title = terminal.Capture();
   terminal.SendKeys({"Space"});
-  std::this_thread::sleep_for(milliseconds(300));
+  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) { return screen != at_title; }))
+      << "the doodling did not start";
   terminal.SendKeys({"Space"});
-  // The report stands still: once two captures a frame apart agree, it is whole.
-  ScreenCells report;
-  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) {
-    const bool still = screen == report;
-    report = screen;
-    std::this_thread::sleep_for(milliseconds(100));
-    return still;
-  }));
+  const ScreenCells report = StillScreen(terminal);
+  ASSERT_FALSE(report.empty()) << "the report never stood still";
   terminal.SendKeys({"Space"});
   ASSERT_TRUE(WaitForFile(folder / "after")) << "the program did not end";
   EXPECT_EQ(ReadFile(folder / "status"), "0\n");
@@ -269,11 +280,22 @@ int CellsThatDiffer(const ScreenCells& a, const ScreenCells& b) {
   return count;
 }
 
-// How many cells change while the doodling goes on for a while.
-int CellsChangedMeanwhile(const TmuxTerminal& terminal) {
-  std::this_thread::sleep_for(milliseconds(300));
+// Whether the trail sweeps along: more than 100 cells change, within the usual limit.
+bool TrailSweeps(const TmuxTerminal& terminal) {
   const ScreenCells before = terminal.Capture();
-  std::this_thread::sleep_for(milliseconds(600));
+  return terminal.WaitFor(
+      [&](const ScreenCells& screen) { return CellsThatDiffer(before, screen) > 100; });
+}
+
+// How many cells change over 0.6 s once the screen stands still (which it does once the pace
+// keys have been taken): a trail that creeps changes next to none, whatever the load.
+int CellsChangedOnceStill(const TmuxTerminal& terminal) {
+  const ScreenCells before = StillScreen(terminal);
+  if (before.empty()) return -1;
+  const auto from = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - from < milliseconds(600)) {
+    std::this_thread::sleep_for(milliseconds(50));
+  }
   return CellsThatDiffer(before, terminal.Capture());
 }
 
@@ -282,14 +304,16 @@ TEST(TerminalEndToEndTest, ThePaceKeysAndTheScreenshotKeyWorkAsInTheWindow) {
   const TmuxTerminal terminal("keys", 160, 60, Command(folder, "TERM=tmux-256color", "--terminal"));
   ASSERT_TRUE(terminal.WaitFor(ShowsHalfBlocks));
   terminal.SendKeys({"Space"});
-  EXPECT_GT(CellsChangedMeanwhile(terminal), 100) << "at full speed the trail sweeps along";
+  EXPECT_TRUE(TrailSweeps(terminal)) << "at full speed the trail sweeps along";
   // Ctrl+Alt+Minus as xterm sends it (Esc, then Ctrl+_), 30 times: from tens of millions of
   // passes a second down to a few hundred at most.
   for (int i = 0; i < 30; ++i) terminal.SendKeys({"-H", "1b", "1f"});
-  EXPECT_LT(CellsChangedMeanwhile(terminal), 10) << "halved 30 times, the trail creeps";
+  const int changed = CellsChangedOnceStill(terminal);
+  EXPECT_GE(changed, 0) << "the screen never stood still";
+  EXPECT_LT(changed, 10) << "halved 30 times, the trail creeps";
   // Ctrl+Alt+= through modifyOtherKeys, 30 times: full speed again.
   for (int i = 0; i < 30; ++i) terminal.SendKeys({"-l", "\x1b[27;7;61~"});
-  EXPECT_GT(CellsChangedMeanwhile(terminal), 100) << "doubled back to full speed";
+  EXPECT_TRUE(TrailSweeps(terminal)) << "doubled back to full speed";
   // Ctrl+Alt+S: the picture as a file in the current folder.
   terminal.SendKeys({"-H", "1b", "13"});
   terminal.SendKeys({"Space", "Space"});
@@ -433,7 +457,6 @@ PixelTerminalRun RunInPixelTerminal(const std::string& answer,
     // Once the first picture is out: start, stop and end.
     if (answered && !keys_typed &&
         run.written.find(frame_end, run.written.find("\x1b[2J")) != std::string::npos) {
-      std::this_thread::sleep_for(milliseconds(200));
       keys_typed = write(terminal, "   ", 3) == 3;
     }
   }

@@ -158,6 +158,84 @@ class WindowEndToEndTest : public ::testing::Test {
     return shot.value_or(Screenshot{});
   }
 
+  // Waits until the window shows something other than `before` (the doodle has started, or
+  // goes on); the capture that differs, or an empty one at the limit.
+  Screenshot WaitForChangeFrom(const Screenshot& before) {
+    const auto until = std::chrono::steady_clock::now() + kStartTime;
+    do {
+      std::string error;
+      std::optional<Screenshot> shot = testing::CaptureWindow(*server_, window_, work_, error);
+      if (shot && shot->rgb != before.rgb) return *shot;
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < until);
+    ADD_FAILURE() << "the picture did not change";
+    return Screenshot{};
+  }
+
+  // The doodle goes on: the picture changes three times over, which the report, drawn once,
+  // never does.
+  bool DoodleGoesOn() {
+    Screenshot last = Capture();
+    for (int change = 0; change < 3; ++change) {
+      last = WaitForChangeFrom(last);
+      if (last.rgb.empty()) return false;
+    }
+    return !fs::exists(work_ / "snap" / "wait-2.png");
+  }
+
+  // The screenshots the window's keys have saved in the test's folder so far.
+  std::vector<fs::path> Screenshots() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(work_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("morvane-", 0) == 0 && entry.path().extension() == ".png") {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+
+  // Types the keys, then Ctrl+Alt+S, and waits until its screenshot is saved: the window has
+  // then handled every key before it, in order. The screenshot is taken away again.
+  void TypeAndWaitUntilHandled(const std::string& keys) {
+    const std::size_t before = Screenshots().size();
+    Type(keys + " ctrl+alt+s");
+    const auto until = std::chrono::steady_clock::now() + kStartTime;
+    while (Screenshots().size() == before && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(20ms);
+    }
+    const std::vector<fs::path> now = Screenshots();
+    ASSERT_GT(now.size(), before) << "the keys " << keys << " were not handled";
+    for (const fs::path& shot : now) fs::remove(shot);
+  }
+
+  // The state of the program's own thread (R running, S sleeping, ...), from /proc.
+  char ProgramThreadState() {
+    const std::string stat =
+        testing::ReadFile("/proc/" + std::to_string(program_->pid()) + "/stat");
+    const std::size_t after_name = stat.rfind(')');
+    return after_name == std::string::npos || after_name + 2 >= stat.size() ? '?'
+                                                                            : stat[after_name + 2];
+  }
+
+  // Waits until the program's thread sleeps (a key wait, a hold) in every one of ten looks
+  // in a row, a tenth of a second apart: a doodle at full speed never does.
+  bool WaitUntilTheProgramSleeps() {
+    const auto until = std::chrono::steady_clock::now() + kStartTime;
+    int asleep = 0;
+    while (asleep < 10 && std::chrono::steady_clock::now() < until) {
+      asleep = ProgramThreadState() == 'S' ? asleep + 1 : 0;
+      std::this_thread::sleep_for(100ms);
+    }
+    return asleep == 10;
+  }
+
+  // A look for what must not happen: the program is still running after `span`. A loaded
+  // machine can make it miss a fault, never fail for one that is not there.
+  bool StillRunningAfter(std::chrono::milliseconds span) {
+    return !program_->WaitForExit(span).has_value();
+  }
+
   std::string WindowName() {
     std::string name;
     server_->Run("xdotool getwindowname " + window_, &name);
@@ -220,28 +298,29 @@ TEST_F(WindowEndToEndTest, TitleDoodlingAndReportAsTheSnapshotsShowThem) {
 
   // Keys the keyboard never queues leave the title waiting; Print Screen and Ctrl+Alt+S
   // save it.
+  // The two screenshots, once both are saved, show the title still: no key before them
+  // reached the program.
   Type(
       "Shift_L Control_R Alt_L Caps_Lock Caps_Lock Num_Lock Num_Lock Scroll_Lock Print "
       "ctrl+alt+s");
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(program_->Running());
-  EXPECT_TRUE(WindowShows(*title, Whole(2))) << "the title is still waiting";
-  std::vector<fs::path> screenshots;
-  for (const auto& entry : fs::directory_iterator(work_)) {
-    if (entry.path().filename().string().rfind("morvane-", 0) == 0) {
-      screenshots.push_back(entry.path());
-    }
+  const auto until = std::chrono::steady_clock::now() + kStartTime;
+  while (Screenshots().size() < 2 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(20ms);
   }
+  const std::vector<fs::path> screenshots = Screenshots();
   ASSERT_EQ(screenshots.size(), 2u);
   for (const fs::path& screenshot : screenshots) {
-    const auto saved = LoadWhenWritten(screenshot, 1s);
+    const auto saved = LoadWhenWritten(screenshot, kStartTime);
     ASSERT_TRUE(saved) << screenshot;
     EXPECT_EQ(saved->pixels, title->pixels) << screenshot;
   }
+  ASSERT_TRUE(program_->Running());
+  EXPECT_TRUE(WindowShows(*title, Whole(2))) << "the title is still waiting";
+  for (const fs::path& screenshot : screenshots) fs::remove(screenshot);
 
   // Ctrl+C is an ordinary key: it starts the doodling rather than ending the run.
   Type("ctrl+c");
-  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(DoodleGoesOn()) << "Ctrl+C did not start the doodling";
   ASSERT_TRUE(program_->Running());
   Type("space");
   const auto report = LoadWhenWritten(work_ / "snap" / "wait-2.png", kStartTime);
@@ -281,8 +360,9 @@ TEST_F(WindowEndToEndTest, KeysTypedAheadStayQueuedInOrder) {
 
 TEST_F(WindowEndToEndTest, CtrlBreakEndsTheDoodling) {
   ASSERT_TRUE(Start()) << testing::ReadFile(work_ / "stderr.txt");
+  const Screenshot at_title = Capture();
   Type("space");
-  std::this_thread::sleep_for(500ms);
+  ASSERT_FALSE(WaitForChangeFrom(at_title).rgb.empty()) << "the doodling did not start";
   Type("ctrl+Pause");
   ExpectCleanEnd();
   EXPECT_TRUE(fs::exists(work_ / "snap" / "exit.png"));
@@ -321,8 +401,9 @@ TEST_F(WindowEndToEndTest, ThroughARendererThePictureIsShownAsWell) {
   const auto title = LoadWhenWritten(work_ / "snap" / "wait-1.png", 1s);
   ASSERT_TRUE(title);
   EXPECT_TRUE(WindowShows(*title, Whole(2)));
+  const Screenshot at_title = Capture();
   Type("space");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_FALSE(WaitForChangeFrom(at_title).rgb.empty()) << "the doodling did not start";
   Type("space");
   const auto report = LoadWhenWritten(work_ / "snap" / "wait-2.png", kStartTime);
   ASSERT_TRUE(report);
@@ -335,27 +416,31 @@ TEST_F(WindowEndToEndTest, ThroughARendererThePictureIsShownAsWell) {
 // sees; at the report's key wait it holds the same way.
 TEST_F(WindowEndToEndTest, PauseHoldsTheRunUntilTheNextKeyWhichIsSwallowed) {
   ASSERT_TRUE(Start()) << testing::ReadFile(work_ / "stderr.txt");
+  const Screenshot at_title = Capture();
   Type("space");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_FALSE(WaitForChangeFrom(at_title).rgb.empty()) << "the doodling did not start";
   Type("Pause");
-  std::this_thread::sleep_for(300ms);
+  // Held once the program's thread sleeps, which a doodle at full speed never does.
+  ASSERT_TRUE(WaitUntilTheProgramSleeps()) << "the Pause key did not hold the doodle";
   const Screenshot held = Capture();
+  // Over a second, as measured: next to no processor, and not a pixel changed.
+  const auto from = std::chrono::steady_clock::now();
   const long ticks = CpuTicks();
   std::this_thread::sleep_for(1s);
-  EXPECT_LT(CpuTicks() - ticks, 10) << "more than a tenth of a core while held";
+  const long used = CpuTicks() - ticks;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  EXPECT_LT(used, 10 * seconds) << "more than a tenth of a core while held";
   EXPECT_EQ(Capture().rgb, held.rgb) << "the doodle went on while held";
 
   Type("a");  // ends the hold, and not the doodling
-  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(DoodleGoesOn()) << "the hold did not end, or the key ended the doodling";
   ASSERT_TRUE(program_->Running());
-  EXPECT_FALSE(fs::exists(work_ / "snap" / "wait-2.png")) << "the key reached the program";
-  EXPECT_NE(Capture().rgb, held.rgb) << "the doodle did not go on";
 
   Type("space");
   ASSERT_TRUE(LoadWhenWritten(work_ / "snap" / "wait-2.png", kStartTime));
-  Type("Pause b");
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(program_->Running()) << "the key after Pause ended the report";
+  TypeAndWaitUntilHandled("Pause b");
+  ASSERT_TRUE(StillRunningAfter(500ms)) << "the key after Pause ended the report";
   Type("space");
   ExpectCleanEnd();
 }
@@ -416,8 +501,9 @@ TEST_F(WindowEndToEndTest, NoFrameShowsTheColourNameHalfDrawn) {
     cells.resize(kCells, ' ');
     names.push_back(TextMask(cells));
   }
+  const Screenshot at_title = Capture();
   Type("space");
-  std::this_thread::sleep_for(200ms);
+  ASSERT_FALSE(WaitForChangeFrom(at_title).rgb.empty()) << "the doodling did not start";
   int torn = 0;
   constexpr int kFrames = 40;
   for (int frame = 0; frame < kFrames; ++frame) {
@@ -444,8 +530,7 @@ TEST_F(WindowEndToEndTest, AltEnterShowsTheWholePictureAtEachSize) {
   const auto title = LoadWhenWritten(work_ / "snap" / "wait-1.png", 1s);
   ASSERT_TRUE(title);
   for (const char* where : {"full screen", "back in the window"}) {
-    Type("alt+Return");
-    std::this_thread::sleep_for(500ms);
+    TypeAndWaitUntilHandled("alt+Return");
     const Screenshot shot = Capture();
     const PictureArea area = PlacePicture(shot.width, shot.height);
     EXPECT_TRUE(WindowShows(
@@ -522,7 +607,12 @@ TEST_F(WindowEndToEndTest, RecordTakesTheRunFromTheTitleToItsEnd) {
   ASSERT_TRUE(Start({"--record", "run.gif"})) << testing::ReadFile(work_ / "stderr.txt");
   EXPECT_EQ(WaitForName("MORVANE - recording"), "MORVANE - recording");
   Type("space");
-  std::this_thread::sleep_for(1500ms);
+  // The doodle lasts a second and a half at least; whatever the load, the recording holds
+  // that, and no more than the run that the test measured.
+  const auto doodle_from = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - doodle_from < 1500ms) {
+    std::this_thread::sleep_for(50ms);
+  }
   Type("space");
   ASSERT_TRUE(LoadWhenWritten(work_ / "snap" / "wait-2.png", kStartTime));
   Type("space");
@@ -556,11 +646,18 @@ TEST_F(WindowEndToEndTest, CtrlAltRStartsAndStopsARecording) {
     std::ofstream(work_ / name) << "keep";
     taken.insert(work_ / name);
   }
+  const auto recording_from = std::chrono::steady_clock::now();
   Type("space ctrl+alt+r");
   EXPECT_EQ(WaitForName("MORVANE - recording"), "MORVANE - recording");
-  std::this_thread::sleep_for(1s);
+  // A second of the doodle at least, as measured here.
+  const auto recorded_from = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - recorded_from < 1s) {
+    std::this_thread::sleep_for(50ms);
+  }
   Type("ctrl+alt+r");
   EXPECT_EQ(WaitForName("MORVANE"), "MORVANE");
+  const auto recording_span = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - recording_from);
   Type("ctrl+alt+r ctrl+alt+r ctrl+alt+r ctrl+alt+r");
   EXPECT_EQ(WaitForName("MORVANE"), "MORVANE");
   ASSERT_TRUE(program_->Running());
@@ -584,9 +681,10 @@ TEST_F(WindowEndToEndTest, CtrlAltRStartsAndStopsARecording) {
     const testing::GifRead read = testing::ReadGif(gif);
     EXPECT_TRUE(read.ok && !read.frames.empty()) << gif << ": " << read.error;
   }
-  // The first lasted a second of the doodle, which changed in every frame.
-  const testing::GifRead first = ExpectRealTimeRecording(recordings[0], 1000ms, 5000ms);
-  EXPECT_GE(first.frames.size(), 10u);
+  // The first lasted a second of the doodle at least, and no longer than the test waited for
+  // it; the doodle changed in every frame, of which even a loaded machine shows a few a second.
+  const testing::GifRead first = ExpectRealTimeRecording(recordings[0], 1000ms, recording_span);
+  EXPECT_GE(first.frames.size(), 5u);
 }
 
 }  // namespace
