@@ -1,49 +1,40 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <span>
+#include <string>
 #include <string_view>
+
+#include "launch/host_options.h"
 
 namespace morvane {
 
-// One host option, as the parser knows it and as --help (and the manual page, made from
-// the same table) describes it.
+// Reads an option's value (empty for a flag) into the options. False when the option does
+// not take that value; `why` then holds the reader's own words about it, when it has any.
+using HostOptionReader = bool (*)(const std::string& value, HostOptions& options, std::string& why);
+
+// One host option: how --help describes it (and the manual page and the completion, made
+// from the same table), how its value is read, and how a value it does not take is refused,
+// on the command line and in a page's address alike.
 struct HostOptionDescription {
   std::string_view name;             // "--clock"
-  std::string_view value;            // the value's placeholder, "HH:MM:SS[.hh]"; empty for a flag
+  std::string_view value = {};       // the value's placeholder, "HH:MM:SS[.hh]"; empty for a flag
   std::string_view summary;          // what it does, in a line; further lines after a '\n'
   std::string_view short_name = {};  // "-h", or empty
+  HostOptionReader read = nullptr;   // sets the option in HostOptions
+  // The line that refuses a value: "{given}" stands for the option with the value as it was
+  // given, "{option}" for the option alone, "{why}" for the reader's own words.
+  std::string_view refusal = {};
+  bool in_address = false;  // a page's address takes it too, named without the "--"
 };
 
 // Every host option, in the order --help lists them.
-inline constexpr HostOptionDescription kHostOptionTable[] = {
-    {"--headless", "", "run without a window (the picture is kept in memory)"},
-    {"--terminal", "",
-     "show the picture in this terminal (chosen by itself when no display\n"
-     "server is reachable and standard input and output are a terminal)"},
-    {"--keys", "SCRIPT",
-     "(headless) type keys from a script, e.g. space,+1000,space,space\n"
-     "items: key names (a-z 0-9 space enter esc tab backspace f1-f12\n"
-     "up down left right home end pgup pgdn ins del minus equals\n"
-     "lbracket rbracket semicolon quote backquote backslash comma\n"
-     "period slash, with shift+, ctrl+ or alt+), ctrl+break, and\n"
-     "+N to let N polls pass"},
-    {"--clock", "HH:MM:SS[.hh]", "freeze the local time of day at that time"},
-    {"--snapshot", "DIR", "write wait-1.png, wait-2.png and exit.png into DIR"},
-    {"--stats", "", "print the doodling loop's passes and speed at the end"},
-    {"--speed", "N",
-     "doodle at most N passes per second (3000: a trail to follow);\n"
-     "in a window Ctrl+Alt+Minus and Ctrl+Alt+Plus halve and double it"},
-    {"--record", "FILE.gif", "record the run as an animated GIF into FILE.gif"},
-    {"--record-every", "N",
-     "(headless) a frame of the recording every N keyboard polls\n"
-     "(default 100000), each shown for 1/50 s"},
-    {"--scale", "N", "(window) show each pixel N times as large"},
-    {"--fullscreen", "", "(window) start in full screen; Alt+Enter toggles it"},
-    {"--verbose", "",
-     "(window) show the display libraries' own messages and how the\n"
-     "picture reaches the screen"},
-    {"--help", "", "show this help and exit", "-h"},
-    {"--version", "", "show the version and exit"},
-};
+extern const std::span<const HostOptionDescription> kHostOptionTable;
+
+// The row's refusal line, with the option named as `option` ("--clock" on the command line,
+// "clock" in an address), given with its value as `given` ("--clock '25:00:00'",
+// "clock='25:00:00'"), and the reader's words `why`.
+std::string RefusalLine(const HostOptionDescription& row, std::string_view option,
+                        std::string_view given, std::string_view why);
 
 }  // namespace morvane

@@ -2,9 +2,7 @@
 #include "launch/host_options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <set>
-#include <system_error>
 
 #include "launch/host_option_table.h"
 #include "platform/process.h"
@@ -12,23 +10,6 @@
 namespace morvane {
 
 namespace {
-
-bool TwoDigits(const std::string& text, std::size_t at, int limit, int& value) {
-  if (at + 2 > text.size()) return false;
-  const char a = text[at];
-  const char b = text[at + 1];
-  if (a < '0' || a > '9' || b < '0' || b > '9') return false;
-  value = (a - '0') * 10 + (b - '0');
-  return value < limit;
-}
-
-// A whole number from 1 up to `most`, digits only.
-template <typename Number>
-bool ParseCount(const std::string& text, Number most, Number& value) {
-  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= most;
-}
 
 const HostOptionDescription* FindOption(std::string_view name) {
   for (const HostOptionDescription& option : kHostOptionTable) {
@@ -49,23 +30,6 @@ std::string Head(const HostOptionDescription& option) {
 }
 
 }  // namespace
-
-std::optional<std::int64_t> ParseClockTime(const std::string& text) {
-  int hour, minute, second, hundredths = 0;
-  if (text.size() != 8 && text.size() != 11) return std::nullopt;
-  if (!TwoDigits(text, 0, 24, hour) || text[2] != ':' || !TwoDigits(text, 3, 60, minute) ||
-      text[5] != ':' || !TwoDigits(text, 6, 60, second))
-    return std::nullopt;
-  if (text.size() == 11 && (text[8] != '.' || !TwoDigits(text, 9, 100, hundredths)))
-    return std::nullopt;
-  return ((hour * 60LL + minute) * 60 + second) * 1000 + hundredths * 10;
-}
-
-std::optional<std::uint64_t> ParseSpeed(const std::string& text) {
-  std::uint64_t speed = 0;
-  if (!ParseCount<std::uint64_t>(text, 1'000'000'000'000ULL, speed)) return std::nullopt;
-  return speed;
-}
 
 bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options,
                       std::string& error) {
@@ -101,66 +65,11 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
       }
       value = args[++i];
     }
-    if (name == "--headless") {
-      options.headless = true;
-    } else if (name == "--terminal") {
-      options.terminal = true;
-    } else if (name == "--stats") {
-      options.stats = true;
-    } else if (name == "--fullscreen") {
-      options.fullscreen = true;
-    } else if (name == "--verbose") {
-      options.verbose = true;
-    } else if (name == "--help") {
-      options.help = true;
-    } else if (name == "--version") {
-      options.version = true;
-    } else if (name == "--clock") {
-      options.clock_ms_of_day = ParseClockTime(*value);
-      if (!options.clock_ms_of_day) {
-        error = "--clock " + Quoted(*value) + " is not a time of day HH:MM:SS or HH:MM:SS.hh";
-        return false;
-      }
-    } else if (name == "--keys") {
-      KeyScript script;
-      std::string script_error;
-      if (!KeyScript::Parse(*value, script, script_error)) {
-        error = "--keys: " + script_error;
-        return false;
-      }
-      options.key_script = std::move(script);
-    } else if (name == "--snapshot") {
-      if (value->empty()) {
-        error = "--snapshot needs a folder name";
-        return false;
-      }
-      options.snapshot_dir = *value;
-    } else if (name == "--scale") {
-      int scale = 0;
-      if (!ParseCount(*value, 64, scale)) {
-        error = "--scale " + Quoted(*value) + " is not a whole number from 1 to 64";
-        return false;
-      }
-      options.scale = scale;
-    } else if (name == "--speed") {
-      options.speed = ParseSpeed(*value);
-      if (!options.speed) {
-        error = "--speed " + Quoted(*value) + " is not a whole number of passes per second from 1";
-        return false;
-      }
-    } else if (name == "--record") {
-      if (value->empty()) {
-        error = "--record needs a file name";
-        return false;
-      }
-      options.record_file = *value;
-    } else if (name == "--record-every") {
-      std::uint64_t every = 0;
-      if (!ParseCount<std::uint64_t>(*value, 1'000'000'000'000ULL, every)) {
-        error = "--record-every " + Quoted(*value) + " is not a whole number of polls from 1";
-        return false;
-      }
-      options.record_every = every;
+    const std::string text = value.value_or("");
+    std::string why;
+    if (!known->read(text, options, why)) {
+      error = RefusalLine(*known, name, name + " " + Quoted(text), why);
+      return false;
     }
   }
   if (options.record_every && !options.record_file) {

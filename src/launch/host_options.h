@@ -33,16 +33,11 @@ struct HostOptions {
 // The polls between two frames of a headless recording when --record-every is not given.
 inline constexpr std::uint64_t kDefaultRecordEvery = 100'000;
 
-// Parses the arguments after the program name. False, with `error` a one-line message
-// naming what was wrong, for an unknown option, one given twice, a missing or bad value.
+// Parses the arguments after the program name, each option by its row of the host option
+// table. False, with `error` a one-line message naming what was wrong, for an unknown
+// option, one given twice, a missing or bad value, or options that do not go together.
 bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options,
                       std::string& error);
-
-// Parses "HH:MM:SS" or "HH:MM:SS.hh" into milliseconds since midnight.
-std::optional<std::int64_t> ParseClockTime(const std::string& text);
-
-// Parses a --speed value: a whole number of passes per second from 1.
-std::optional<std::uint64_t> ParseSpeed(const std::string& text);
 
 // The text printed by --help.
 std::string UsageText();

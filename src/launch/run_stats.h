@@ -22,9 +22,10 @@ class RunStats final : public RunWatcher {
 
   // "passes: N  seconds: S  passes/s: R" for the doodling loop.
   std::string StatsLine() const;
-  std::uint64_t doodling_passes() const;
 
  private:
+  std::uint64_t doodling_passes() const;
+
   RunWatcher* const next_;
   int keys_taken_ = 0;
   std::uint64_t loop_first_poll_ = 0;  // the poll that took the title key

@@ -22,7 +22,9 @@ namespace morvane {
 // signals and puts them back.
 class EndSignals {
  public:
+  // Puts the handlers in place; a signal raised before this is forgotten.
   EndSignals();
+  // Puts back the handlers there were before.
   ~EndSignals();
   EndSignals(const EndSignals&) = delete;
   EndSignals& operator=(const EndSignals&) = delete;

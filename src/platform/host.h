@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "platform/palette.h"
 
 namespace morvane {
 
-class GifWriter;
 class Keyboard;
+class Recording;
 struct PixelStore;
 
-// What a host provides in place of the PC's display and keyboard firmware.
-// The services reach a host only through this and the other platform pieces.
+// What a host provides in place of the PC's display and keyboard firmware: each member is
+// one that hosts answer differently. The services reach a host only through this and the
+// other platform pieces; what is the same on every host (the enhanced keyboard) is a plain
+// fact of the platform layer instead.
 class Host {
  public:
   virtual ~Host() = default;
@@ -28,8 +29,6 @@ class Host {
   // Called once at the end of every run, whether or not the picture was shown.
   virtual void GiveBackDisplay() = 0;
 
-  // Whether an enhanced (101/102-key) keyboard is present.
-  virtual bool EnhancedKeyboardPresent() = 0;
   // Called from a poll once the keyboard's attention point is reached: deliver what is
   // due (keys, the break request, the end of input) and set the next attention point.
   virtual void Attend(Keyboard& keyboard) = 0;
@@ -37,11 +36,14 @@ class Host {
   // may have something for the keyboard. A scripted host returns at once.
   virtual void IdleUntilInput(Keyboard& keyboard) = 0;
 
-  // Called once before the run when it is to be recorded (--record): a host that shows
-  // frames of its own (a window) takes the file, leaving `recording` empty, and records the
-  // frames it shows from the first picture to the end; any other leaves it, and the run is
-  // recorded around the host.
-  virtual void TakeRecording(std::unique_ptr<GifWriter>& recording) { (void)recording; }
+  // Called once before the run with the run's recording (platform/capture/recording.h):
+  // true from a host that shows whole frames on a thread of its own (a window), which from
+  // its first picture to the end offers the recording the frames it presents and starts and
+  // stops it with its own key; false from any other, recorded at the attention points.
+  virtual bool RecordsItsOwnFrames(Recording& recording) {
+    (void)recording;
+    return false;
+  }
 };
 
 }  // namespace morvane

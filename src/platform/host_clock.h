@@ -18,6 +18,7 @@ struct TimeOfDay {
 // both read from one reading of the local time, or from a time of day frozen for the run.
 class HostClock {
  public:
+  // From midnight to midnight.
   static constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
 
   // The real local time.
@@ -32,6 +33,7 @@ class HostClock {
 
   // T = floor(s x 1,193,180 / 65,536) for s = ms / 1000, computed exactly in integers.
   static std::uint32_t TicksAt(std::int64_t ms_of_day);
+  // The time of day `ms_of_day` milliseconds after midnight, down to the hundredth.
   static TimeOfDay TimeOfDayAt(std::int64_t ms_of_day);
 
  private:

@@ -23,8 +23,10 @@ class RunWatcher;
 // everything else is touched only by the program's thread.
 class Keyboard {
  public:
+  // An attention point no poll reaches.
   static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 
+  // The keyboard of one run on this host; `watcher` is told of every key taken.
   Keyboard(Host& host, RunWatcher& watcher) : host_(host), watcher_(watcher) {}
 
   // One poll: true when a key is waiting or the run is to end.
@@ -43,7 +45,9 @@ class Keyboard {
   // Lets the host block until it may have input (between the polls of a key wait).
   void IdleUntilInput();
 
+  // Whether Ctrl+Break has been pressed and not yet honoured.
   bool break_requested() const { return break_requested_.load(std::memory_order_acquire); }
+  // The break request is honoured.
   void ClearBreak() { break_requested_.store(false, std::memory_order_release); }
   // True once the host has said that the run must end (input closed, window closed).
   bool end_requested() const { return end_requested_; }
@@ -66,7 +70,6 @@ class Keyboard {
 
   // Read through the enhanced functions (every key) or the standard ones.
   void SetEnhanced(bool enhanced) { enhanced_ = enhanced; }
-  bool enhanced() const { return enhanced_; }
 
   // --- The host's side, on the program's thread (from Host::Attend) ---
   // A key typed; through the standard functions it may be changed or never delivered.
@@ -87,10 +90,13 @@ class Keyboard {
   }
   // Whether the next poll will call Host::Attend (another thread may have called for it).
   bool attention_due() const { return attention_at_.load(std::memory_order_relaxed) <= polls_ + 1; }
+  // The polls made so far.
   std::uint64_t polls() const { return polls_; }
+  // Whether no key is waiting.
   bool queue_empty() const { return queue_.empty(); }
 
   // --- The host's side, from any thread ---
+  // Ctrl+Break is pressed: the program honours it at its next look.
   void RaiseBreak() { break_requested_.store(true, std::memory_order_release); }
   // Makes the next poll call Host::Attend.
   void CallAttention() { attention_at_.store(0, std::memory_order_relaxed); }
@@ -109,6 +115,10 @@ class Keyboard {
   bool has_news_ = false;
   bool enhanced_ = true;
 };
+
+// Every host's keyboard is an enhanced (101/102-key) one, as any keyboard of today is: the
+// program reads it through the enhanced functions unless "101KEY" says otherwise.
+inline constexpr bool kEnhancedKeyboardPresent = true;
 
 // How the standard keyboard functions deliver a key queued by the enhanced keyboard:
 // keys of the separate cursor block lose their 224 character code, and keys that exist

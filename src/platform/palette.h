@@ -6,6 +6,7 @@
 
 namespace morvane {
 
+// One colour as a screen shows it, 0 to 255 each.
 struct Rgb {
   std::uint8_t red = 0;
   std::uint8_t green = 0;

@@ -15,13 +15,13 @@ namespace morvane {
 // that shows it, the keyboard, the clock, the environment and the process, and whoever
 // watches the run. The entry point assembles it once per run.
 struct Platform {
-  PixelStore& store;
-  Host& host;
-  Keyboard& keyboard;
-  const HostClock& clock;
-  const Environment& environment;
-  Process& process;
-  RunWatcher& watcher;
+  PixelStore& store;               // the display's picture, which the graphics screen writes
+  Host& host;                      // shows the picture, delivers the keys
+  Keyboard& keyboard;              // the key queue and the polls
+  const HostClock& clock;          // the time of day and the tick count
+  const Environment& environment;  // the configuration variables read at start
+  Process& process;                // standard error and the exit
+  RunWatcher& watcher;             // told of the run's turning points
 };
 
 }  // namespace morvane

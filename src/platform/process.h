@@ -11,7 +11,7 @@ namespace morvane {
 // Thrown to end the run with an exit status; the entry point catches it, lets every
 // host object be torn down in order and returns the status to the system.
 struct ExitRequest {
-  int status;
+  int status;  // the exit status the run ends with
 };
 
 // The process: its diagnostics channel and its exit.

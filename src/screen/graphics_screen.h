@@ -81,7 +81,6 @@ class GraphicsScreen {
   const Palette& palette() const { return palette_; }
   std::uint8_t text_color() const { return text_color_; }
   std::uint8_t draw_color() const { return draw_color_; }
-  ViewPort view_port() const { return view_port_; }
   Point last_point() const { return last_point_; }
   PixelStore& store() { return store_; }
 

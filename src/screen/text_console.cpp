@@ -38,8 +38,8 @@ constexpr std::array<std::uint64_t, 256> kRowMasks = MakeRowMasks();
 TextConsole::TextConsole(Platform& platform, GraphicsScreen& screen, TextCursor& cursor)
     : platform_(platform), keyboard_(platform.keyboard), screen_(screen), cursor_(cursor) {
   const EnvFlag key_101 = StartEnvironment::Read(platform.environment).key_101;
-  const bool enhanced = key_101 == EnvFlag::kYes ||
-                        (key_101 == EnvFlag::kUnset && platform.host.EnhancedKeyboardPresent());
+  const bool enhanced =
+      key_101 == EnvFlag::kYes || (key_101 == EnvFlag::kUnset && kEnhancedKeyboardPresent);
   platform.keyboard.SetEnhanced(enhanced);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/page/address_options.h"
+#include "launch/address_options.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -32,7 +32,12 @@ void CheckMessage(const std::string& message, std::string_view query) {
   }
 }
 
-void CheckOptions(const morvane::AddressOptions& options, std::string_view query) {
+void CheckOptions(const morvane::HostOptions& options, std::string_view query) {
+  // An address takes only what a page can do: no window, no files.
+  if (options.headless || options.terminal || options.snapshot_dir || options.record_file ||
+      options.record_every || options.scale || options.fullscreen || options.verbose ||
+      options.help || options.version)
+    Fail("an option that no address takes", query);
   if (options.clock_ms_of_day &&
       (*options.clock_ms_of_day < 0 || *options.clock_ms_of_day >= 86'400'000 ||
        *options.clock_ms_of_day % 10 != 0))
@@ -89,7 +94,7 @@ bool SameScript(const std::optional<morvane::KeyScript>& a,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   const std::string_view query(reinterpret_cast<const char*>(bytes), size);
-  morvane::AddressOptions options;
+  morvane::HostOptions options;
   std::string error;
   const bool parsed = morvane::ParseAddressOptions(query, options, error);
   if (parsed) {
@@ -99,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
 
   const std::string escaped = Escaped(query);
-  morvane::AddressOptions again;
+  morvane::HostOptions again;
   std::string again_error;
   const bool parsed_again = morvane::ParseAddressOptions(escaped, again, again_error);
   if (parsed_again != parsed) Fail("escaped, it parses differently: " + again_error, query);

@@ -157,7 +157,6 @@ struct RepeatingHost : Host {
   bool CanShowPicture(std::string&) override { return true; }
   void ShowPicture(const PixelStore&, const Palette&) override {}
   void GiveBackDisplay() override {}
-  bool EnhancedKeyboardPresent() override { return true; }
   void IdleUntilInput(Keyboard&) override {}
   void Attend(Keyboard& keyboard) override {
     attended_at.push_back(keyboard.polls());
@@ -194,7 +193,6 @@ struct TypeAheadHost : Host {
   bool CanShowPicture(std::string&) override { return true; }
   void ShowPicture(const PixelStore&, const Palette&) override {}
   void GiveBackDisplay() override {}
-  bool EnhancedKeyboardPresent() override { return true; }
   void IdleUntilInput(Keyboard&) override {}
   void Attend(Keyboard& keyboard) override {
     if (attends++ > 0) {
@@ -229,7 +227,6 @@ struct CalledHost : Host {
   bool CanShowPicture(std::string&) override { return true; }
   void ShowPicture(const PixelStore&, const Palette&) override {}
   void GiveBackDisplay() override {}
-  bool EnhancedKeyboardPresent() override { return true; }
   void IdleUntilInput(Keyboard&) override {}
   void Attend(Keyboard& keyboard) override {
     polls_at_attend.store(keyboard.polls(), std::memory_order_relaxed);

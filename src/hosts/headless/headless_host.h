@@ -24,7 +24,6 @@ class HeadlessHost final : public Host {
   bool CanShowPicture(std::string&) override { return true; }
   void ShowPicture(const PixelStore&, const Palette&) override {}
   void GiveBackDisplay() override {}
-  bool EnhancedKeyboardPresent() override { return true; }
   void Attend(Keyboard& keyboard) override {
     keys_.Attend(keyboard);
     if (EndSignals::Raised()) keyboard.RequestEnd();

@@ -19,7 +19,6 @@ class NoDisplayHost final : public Host {
   }
   void ShowPicture(const PixelStore&, const Palette&) override {}
   void GiveBackDisplay() override {}
-  bool EnhancedKeyboardPresent() override { return true; }
   // No key can ever come: the run ends at the first poll.
   void Attend(Keyboard& keyboard) override { keyboard.RequestEnd(); }
   void IdleUntilInput(Keyboard&) override {}

@@ -1,22 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The page's entry point: reads the host options from the address, assembles the web host
-// and the platform, and runs the program on them; the page calls it once for each run.
+// The page's entry point: reads the host options from the address, makes the web host and
+// runs the program on it; the page calls it once for each run.
 #include <emscripten.h>
 
 #include <memory>
 #include <string>
 
-#include "hosts/page/address_options.h"
 #include "hosts/page/page_process.h"
 #include "hosts/page/web_host.h"
-#include "launch/run_stats.h"
+#include "launch/address_options.h"
+#include "launch/host_run.h"
 #include "platform/environment.h"
-#include "platform/host_clock.h"
-#include "platform/keyboard.h"
-#include "platform/pixel_store.h"
-#include "platform/platform.h"
-#include "program/main_flow.h"
-#include "screen/default_palette.h"
 
 namespace {
 
@@ -36,31 +30,23 @@ EM_JS(void, PageBadAddress, (const char* message),
 // returns when the run has ended, with its exit status.
 extern "C" EMSCRIPTEN_KEEPALIVE int morvane_run(const char* query) {
   using namespace morvane;
-  AddressOptions options;
+  HostOptions options;
   std::string error;
   if (!ParseAddressOptions(query, options, error)) {
     PageBadAddress(error.c_str());
     return kBadUsage;
   }
   PageProcess process;
-  // Each run has its own picture, as each run of the program has its own display.
-  auto store = std::make_unique<PixelStore>();
-  RunStats stats;
-  const HostClock clock =
-      options.clock_ms_of_day ? HostClock(*options.clock_ms_of_day) : HostClock();
   const Environment environment = ProcessEnvironment();
-  int status;
-  {
-    WebHost host(std::move(options.key_script), options.speed, process);
-    Keyboard keyboard(host, stats);
-    Platform platform{*store, host, keyboard, clock, environment, process, stats};
-    status = RunMorvane(platform);
-    host.GiveBackDisplay();
-  }
+  // Each run has its own picture, as each run of the program has its own display; on the
+  // heap, since the page's stack is small.
+  auto run = std::make_unique<HostRun>(options, environment, process);
+  const int status =
+      run->Run(std::make_unique<WebHost>(std::move(options.key_script), options.speed, process));
   process.Flush();
   // The last message, not the figures, says how the run ended.
   const std::string how_it_ended = process.last_line();
-  if (options.stats) process.WriteError(stats.StatsLine() + "\n");
+  run->WriteFigures();
   PageRunEnds(status, how_it_ended.c_str());
   return status;
 }

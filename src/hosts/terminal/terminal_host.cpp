@@ -99,7 +99,6 @@ class TerminalHost final : public Host {
   bool CanShowPicture(std::string& why) override;
   void ShowPicture(const PixelStore& store, const Palette& palette) override;
   void GiveBackDisplay() override;
-  bool EnhancedKeyboardPresent() override { return true; }
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
 

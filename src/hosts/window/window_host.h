@@ -2,23 +2,30 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "launch/host_options.h"
 #include "platform/host.h"
 #include "platform/pacing/live_pace.h"
 #include "platform/process.h"
 
 namespace morvane {
 
+// How the window is shown (--scale, --fullscreen, --verbose).
+struct WindowSettings {
+  std::optional<int> scale;  // each pixel this many times as large; else the largest that fits
+  bool fullscreen = false;   // starts in full screen
+  bool verbose = false;      // the display libraries' messages, and how the picture is shown
+};
+
 // The host that shows the picture in a window on the desktop and reads the keyboard from
-// it (--scale, --fullscreen). Its window lives on a thread of its own, so that the
-// program's loop never waits for the screen. Its keys for the pace change `pace`.
-// The window is opened here, before the program runs; when the options ask for more than
-// the desktop has room for (--scale), nothing, with `usage_error` a line saying so.
-// It records the frames it shows: of the whole run with --record, and from Ctrl+Alt+R to
-// Ctrl+Alt+R.
-std::unique_ptr<Host> MakeWindowHost(const HostOptions& options, Process& process, LivePace& pace,
-                                     std::string& usage_error);
+// it. Its window lives on a thread of its own, so that the program's loop never waits for
+// the screen. Its keys for the pace change `pace`.
+// The window is opened here, before the program runs; when the settings ask for more than
+// the desktop has room for (the scale), nothing, with `usage_error` a line saying so.
+// The run's recordings (--record, and Ctrl+Alt+R to Ctrl+Alt+R) take the frames it presents
+// (see Host::RecordsItsOwnFrames).
+std::unique_ptr<Host> MakeWindowHost(const WindowSettings& settings, Process& process,
+                                     LivePace& pace, std::string& usage_error);
 
 }  // namespace morvane

@@ -25,9 +25,11 @@ class PacedHost final : public Host {
     host_->ShowPicture(store, palette);
   }
   void GiveBackDisplay() override { host_->GiveBackDisplay(); }
-  bool EnhancedKeyboardPresent() override { return host_->EnhancedKeyboardPresent(); }
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
+  bool RecordsItsOwnFrames(Recording& recording) override {
+    return host_->RecordsItsOwnFrames(recording);
+  }
 
  private:
   using Clock = PaceKeeper::Clock;

@@ -176,17 +176,19 @@ std::string WaitForPicture(const TmuxTerminal& terminal, const PixelStore& pictu
   return differences;
 }
 
-// The screen once it stands still: three captures in a row, a fifth of a second apart or
-// more, the same (a frame still being written changes within a look, however loaded the
-// machine); nothing at the limit.
-ScreenCells StillScreen(const TmuxTerminal& terminal) {
+// The screen once it stands still: `looks` captures in a row, `apart` or more apart, the
+// same; nothing at the limit. A frame goes out at the loop's attention points, so the screen
+// stands still only once it has been so for longer than the loop's longest time between
+// two of them (however loaded the machine, that is the pace's, not the machine's).
+ScreenCells StillScreen(const TmuxTerminal& terminal, int looks = 3,
+                        milliseconds apart = milliseconds(200)) {
   ScreenCells last;
   int same = 0;
   const bool still = terminal.WaitFor([&](const ScreenCells& screen) {
     same = screen == last ? same + 1 : 0;
     last = screen;
-    if (same < 2) std::this_thread::sleep_for(milliseconds(200));
-    return same >= 2;
+    if (same < looks - 1) std::this_thread::sleep_for(apart);
+    return same >= looks - 1;
   });
   return still ? last : ScreenCells{};
 }
@@ -287,10 +289,12 @@ bool TrailSweeps(const TmuxTerminal& terminal) {
       [&](const ScreenCells& screen) { return CellsThatDiffer(before, screen) > 100; });
 }
 
-// How many cells change over 0.6 s once the screen stands still (which it does once the pace
-// keys have been taken): a trail that creeps changes next to none, whatever the load.
+// How many cells change over 0.6 s once the screen stands still: a trail that creeps
+// changes next to none, whatever the load. Halved 30 times, the loop makes a pass a second,
+// and what the terminal had not yet taken of the frames before goes out a terminal's buffer
+// at each: the screen stands still once it has been so for over 1.5 s.
 int CellsChangedOnceStill(const TmuxTerminal& terminal) {
-  const ScreenCells before = StillScreen(terminal);
+  const ScreenCells before = StillScreen(terminal, 8, milliseconds(250));
   if (before.empty()) return -1;
   const auto from = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - from < milliseconds(600)) {

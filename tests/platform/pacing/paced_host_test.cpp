@@ -32,7 +32,6 @@ class CountingHost final : public Host {
   bool CanShowPicture(std::string&) override { return true; }
   void ShowPicture(const PixelStore&, const Palette&) override {}
   void GiveBackDisplay() override {}
-  bool EnhancedKeyboardPresent() override { return true; }
   void Attend(Keyboard& keyboard) override {
     ++attends;
     attend_times.push_back(Clock::now());

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "hosts/page/address_options.h"
+#include "launch/address_options.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
-#include "launch/host_options.h"
+#include "launch/host_option_table.h"
 #include "platform/process.h"
 
 namespace morvane {
@@ -37,10 +39,37 @@ bool Unescape(std::string_view text, std::string& plain) {
   return true;
 }
 
+// An option's name in an address: its name on the command line without the "--".
+std::string_view AddressName(const HostOptionDescription& option) {
+  return option.name.substr(2);
+}
+
+const HostOptionDescription* FindAddressOption(std::string_view name) {
+  for (const HostOptionDescription& option : kHostOptionTable) {
+    if (option.in_address && AddressName(option) == name) return &option;
+  }
+  return nullptr;
+}
+
+// "clock, keys, speed, stats": the names an address takes, in alphabetical order.
+std::string KnownNames() {
+  std::vector<std::string_view> names;
+  for (const HostOptionDescription& option : kHostOptionTable) {
+    if (option.in_address) names.push_back(AddressName(option));
+  }
+  std::sort(names.begin(), names.end());
+  std::string known;
+  for (const std::string_view name : names) {
+    if (!known.empty()) known += ", ";
+    known += name;
+  }
+  return known;
+}
+
 }  // namespace
 
-bool ParseAddressOptions(std::string_view query, AddressOptions& options, std::string& error) {
-  options = AddressOptions{};
+bool ParseAddressOptions(std::string_view query, HostOptions& options, std::string& error) {
+  options = HostOptions{};
   std::set<std::string> seen;
   while (!query.empty()) {
     const std::size_t end = query.find('&');
@@ -56,46 +85,29 @@ bool ParseAddressOptions(std::string_view query, AddressOptions& options, std::s
               " (a '%' must be followed by two hex digits)";
       return false;
     }
-    if (name != "clock" && name != "keys" && name != "speed" && name != "stats") {
-      error = "the address option " + QuotedPrefix(name) +
-              " is unknown (known: clock, keys, speed, stats)";
+    const HostOptionDescription* known = FindAddressOption(name);
+    if (known == nullptr) {
+      error =
+          "the address option " + QuotedPrefix(name) + " is unknown (known: " + KnownNames() + ")";
       return false;
     }
     if (!seen.insert(name).second) {
       error = "the address option " + name + " is given twice";
       return false;
     }
-    if (name == "stats") {
-      if (!value.empty()) {
-        error = "the address option stats takes no value";
-        return false;
-      }
-      options.stats = true;
-      continue;
+    if (known->value.empty() && !value.empty()) {
+      error = "the address option " + name + " takes no value";
+      return false;
     }
-    if (name == "clock") {
-      options.clock_ms_of_day = ParseClockTime(value);
-      if (!options.clock_ms_of_day) {
-        error = "clock=" + QuotedPrefix(value) + " is not a time of day HH:MM:SS or HH:MM:SS.hh";
-        return false;
+    std::string why;
+    if (!known->read(value, options, why)) {
+      // An address may be of any length: the value is quoted in part.
+      error = RefusalLine(*known, name, name + "=" + QuotedPrefix(value), why);
+      // A '+' of a key script written as such reads as a blank in an address.
+      if (known->name == "--keys" && raw_value.find('+') != std::string_view::npos) {
+        error += " (write '+' as %2B)";
       }
-    } else if (name == "keys") {
-      KeyScript script;
-      std::string script_error;
-      if (!KeyScript::Parse(value, script, script_error)) {
-        error = "keys: " + script_error;
-        // A '+' of the script written as such reads as a blank in an address.
-        if (raw_value.find('+') != std::string_view::npos) error += " (write '+' as %2B)";
-        return false;
-      }
-      options.key_script = std::move(script);
-    } else {
-      options.speed = ParseSpeed(value);
-      if (!options.speed) {
-        error =
-            "speed=" + QuotedPrefix(value) + " is not a whole number of passes per second from 1";
-        return false;
-      }
+      return false;
     }
   }
   return true;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "hosts/page/address_options.h"
+#include "launch/address_options.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace morvane {
 namespace {
 
 TEST(AddressOptionsTest, ReadsEveryOption) {
-  AddressOptions options;
+  HostOptions options;
   std::string error;
   ASSERT_TRUE(ParseAddressOptions("clock=23:59:59.99&keys=space,%2B5,ctrl%2bbreak&speed=3000&stats",
                                   options, error))
@@ -55,7 +55,7 @@ TEST(AddressOptionsTest, RefusesBadInputWithOneLineNamingIt) {
       {"clock=%0A", "clock='\\x0A'"},
   };
   for (const auto& [query, named] : cases) {
-    AddressOptions options;
+    HostOptions options;
     std::string error;
     EXPECT_FALSE(ParseAddressOptions(query, options, error)) << query;
     EXPECT_NE(error.find(named), std::string::npos) << query << ": " << error;
