@@ -38,6 +38,10 @@ void StartAsFromAShell() {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  // A job of its own, whose parent (the test) is of another group in the same session: the
+  // system then lets a stop by SIGTSTP reach it, which it drops for a group whose every
+  // parent is gone from the session (as a test runner's group may be).
+  setpgid(0, 0);
 }
 
 ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& folder,

@@ -55,8 +55,9 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesyste
                       const WhileRunning& while_running = {});
 
 // In a child process about to start the program: every signal at its default action and
-// none blocked, as a shell starts a program, whatever the test's own runner set (a runner
-// may ignore SIGPIPE, and that would be handed down).
+// none blocked, in a process group of its own, as a shell with job control starts a job,
+// whatever the test's own runner set (a runner may ignore SIGPIPE, and that would be handed
+// down, or run in a group that job control's stops no longer reach).
 void StartAsFromAShell();
 
 // The five variables the program reads at start, all removed: a run that should not depend
