@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     if (recording == nullptr) return Refuse("--record: " + error);
   }
   Process process;
-  LivePace pace(options.speed);
+  LivePace pace(PaceOf(options));
   const Environment environment = ProcessEnvironment();
   // The host first: a window is opened before anything else is done, so that options it
   // cannot follow are refused before a snapshot folder is made.

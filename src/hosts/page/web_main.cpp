@@ -42,7 +42,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int morvane_run(const char* query) {
   // heap, since the page's stack is small.
   auto run = std::make_unique<HostRun>(options, environment, process);
   const int status =
-      run->Run(std::make_unique<WebHost>(std::move(options.key_script), options.speed, process));
+      run->Run(std::make_unique<WebHost>(std::move(options.key_script), PaceOf(options), process));
   process.Flush();
   // The last message, not the figures, says how the run ended.
   const std::string how_it_ended = process.last_line();

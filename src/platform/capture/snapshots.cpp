@@ -13,8 +13,7 @@ namespace morvane {
 
 void Snapshots::KeyWaitBegins() {
   ++key_waits_;
-  if (key_waits_ == 1) Write("wait-1.png");
-  if (key_waits_ == 2) Write("wait-2.png");
+  Write("wait-" + std::to_string(key_waits_) + ".png");
 }
 
 void Snapshots::ProgramEnds(std::uint64_t) {
@@ -23,7 +22,7 @@ void Snapshots::ProgramEnds(std::uint64_t) {
   Write("exit.png");
 }
 
-void Snapshots::Write(const char* name) {
+void Snapshots::Write(const std::string& name) {
   std::string error;
   if (!WriteIndexedPng(dir_ / name, store_, palette_, error)) {
     process_.WriteError("morvane: snapshot " + (dir_ / name).string() + ": " + error + "\n");
