@@ -36,12 +36,12 @@ std::unique_ptr<Host> ChooseHost(const HostOptions& options, const Environment& 
     return std::make_unique<HeadlessHost>(options.key_script.value_or(KeyScript{}), process);
   }
 #ifdef MORVANE_HAVE_TERMINAL
-  if (options.terminal) return MakeTerminalHost(environment, pace, process);
+  if (options.terminal) return MakeTerminalHost(environment, pace, process, options.unattended());
   // Where no display can be reached, the terminal the program was started in shows it.
   std::unique_ptr<Host> host = MakeDisplayHost(options, process, pace, usage_error);
   std::string why;
   if (host != nullptr && StandardStreamsAreTerminal() && !host->CanShowPicture(why)) {
-    return MakeTerminalHost(environment, pace, process);
+    return MakeTerminalHost(environment, pace, process, options.unattended());
   }
   return host;
 #else

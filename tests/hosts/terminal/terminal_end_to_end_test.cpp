@@ -228,6 +228,33 @@ TEST(TerminalEndToEndTest, TitleDoodlingReportAndEndAsTheHeadlessHostDrawsThem) 
       << "the report after " << passes << " passes";
 }
 
+// Unattended, the title's wait ends by itself after its five seconds and the doodling
+// begins; then any key ends the run, as a screensaver ends, and the terminal is given back.
+TEST(TerminalEndToEndTest, UnattendedTheTitleGoesOnByItselfAndAnyKeyEndsIt) {
+  constexpr int kColumns = 80;
+  constexpr int kRows = 24;
+  const fs::path folder = FreshFolder("terminal", "unattended");
+  const TmuxTerminal terminal("unattended", kColumns, kRows,
+                              Command(folder, "TERM=tmux-256color", "--terminal --screensaver"));
+  const HeadlessPictures pictures = DrawHeadless("space,+1,space,space", folder / "headless");
+  EXPECT_EQ(WaitForPicture(terminal, *pictures.title, kColumns, kRows), "") << "the title";
+  const auto title_seen = std::chrono::steady_clock::now();
+  // The frame of the doodling screen, in the picture's top row of cells.
+  const BlockLayout layout = FitBlocks(kColumns, kRows);
+  const int middle = layout.left + layout.columns / 2;
+  const std::array<int, 2> frame =
+      ExpectedCells(*pictures.report, kColumns, kRows)[layout.top][middle];
+  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) {
+    return ShownCells(screen, kColumns, kRows)[layout.top][middle] == frame;
+  })) << "the doodling never began";
+  EXPECT_GT(std::chrono::steady_clock::now() - title_seen, seconds(3)) << "the title's wait";
+  terminal.SendKeys({"x"});
+  ASSERT_TRUE(WaitForFile(folder / "after")) << "the key did not end it";
+  EXPECT_EQ(ReadFile(folder / "status"), "0\n") << ReadFile(folder / "err");
+  EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
+  EXPECT_EQ(terminal.Show("alternate_on"), "0");
+}
+
 TEST(TerminalEndToEndTest, ResizedTheTerminalIsRefittedAndAfterASuspendRedrawn) {
   const fs::path folder = FreshFolder("terminal", "resize_suspend");
   // An interactive shell, whose job control stops the program on Ctrl+Z and brings it
