@@ -17,9 +17,10 @@ FUZZ_SECONDS ?= 30
 # `make package` builds the Debian package in PACKAGE_BUILD.
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= build-package
-# The page: the same program compiled with Emscripten into $(WEB_BUILD)/site/, and
-# served on 127.0.0.1, port WEB_PORT (0 takes a free one). Debian's em++ finds its JavaScript
-# optimiser's parser (node-acorn) only through NODE_PATH.
+# The page: the same program compiled with Emscripten into $(WEB_BUILD)/site/ (and the
+# single file $(WEB_BUILD)/morvane.html), with the icons the native build draws; served on
+# 127.0.0.1, port WEB_PORT or the next free one (0 takes any free one). Debian's em++ finds
+# its JavaScript optimiser's parser (node-acorn) only through NODE_PATH.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 WEB_ENV = NODE_PATH=/usr/share/nodejs
@@ -113,7 +114,7 @@ bench-window: build
 web-deps:
 	@sh tools/install-deps.sh --web
 
-web: web-deps
+web: web-deps build
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON \
 	  -DCMAKE_CROSSCOMPILING_EMULATOR="$$(command -v node)" \
 	  -DMORVANE_NATIVE_BINARY=$(abspath $(BUILD))/morvane

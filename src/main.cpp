@@ -57,9 +57,6 @@ int main(int argc, char** argv) {
   // cannot follow are refused before a snapshot folder is made.
   std::unique_ptr<Host> host = ChooseHost(options, environment, process, pace, error);
   if (host == nullptr) return Refuse(error);
-  // A host that shows frames of its own (a window) records them; any other is recorded
-  // from outside, at the keyboard's attention points.
-  if (recording != nullptr) host->TakeRecording(recording);
   if (options.snapshot_dir && !PrepareSnapshotDir(*options.snapshot_dir, error)) {
     return Refuse(error);
   }
@@ -70,15 +67,13 @@ int main(int argc, char** argv) {
     snapshots.emplace(run.store(), DefaultPalette, process, *options.snapshot_dir);
   }
   host = std::make_unique<PacedHost>(std::move(host), pace);
-  if (recording != nullptr) {
-    // Headless, by the polls alone; any other host in real time.
-    const auto timing =
-        options.headless ? GifRecorder::Timing::kEveryPicture : GifRecorder::Timing::kRealTime;
-    host = std::make_unique<RecordingHost>(
-        std::move(host),
-        std::make_unique<GifRecorder>(std::move(recording), DefaultPalette, timing, process),
-        timing, options.record_every.value_or(kDefaultRecordEvery));
-  }
+  // Every host is recorded through this: the file of --record, and the recordings of a
+  // window's Ctrl+Alt+R. Headless, by the polls alone; any other host in real time.
+  const auto timing =
+      options.headless ? GifRecorder::Timing::kEveryPicture : GifRecorder::Timing::kRealTime;
+  host =
+      std::make_unique<RecordingHost>(std::move(host), std::move(recording), timing,
+                                      options.record_every.value_or(kDefaultRecordEvery), process);
   const int status = run.Run(std::move(host), snapshots ? &*snapshots : nullptr);
   run.WriteFigures();
   return status;

@@ -2,15 +2,14 @@
 #pragma once
 
 #include <chrono>
-#include <memory>
 #include <string>
 
 #include "platform/palette.h"
 
 namespace morvane {
 
-class GifWriter;
 class Keyboard;
+class Recording;
 struct PixelStore;
 
 // What a host provides in place of the PC's display and keyboard firmware: each member is
@@ -46,11 +45,14 @@ class Host {
     IdleUntilInput(keyboard);
   }
 
-  // Called once before the run when it is to be recorded (--record): a host that shows
-  // frames of its own (a window) takes the file, leaving `recording` empty, and records the
-  // frames it shows from the first picture to the end; any other leaves it, and the run is
-  // recorded around the host.
-  virtual void TakeRecording(std::unique_ptr<GifWriter>& recording) { (void)recording; }
+  // Called once before the run with the run's recording (platform/capture/recording.h):
+  // true from a host that shows whole frames on a thread of its own (a window), which from
+  // its first picture to the end offers the recording the frames it presents and starts and
+  // stops it with its own key; false from any other, recorded at the attention points.
+  virtual bool RecordsItsOwnFrames(Recording& recording) {
+    (void)recording;
+    return false;
+  }
 };
 
 }  // namespace morvane

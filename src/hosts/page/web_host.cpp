@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hosts/page/page_keys.h"
+#include "hosts/page/picture_text.h"
 #include "platform/keyboard.h"
 #include "platform/pc_keyboard/press_on_program_thread.h"
 #include "platform/pixel_store.h"
@@ -16,12 +17,12 @@ namespace morvane {
 
 namespace {
 
-// How many polls pass between two looks at the clock: a few hundred microseconds of the
+// How many polls pass between two looks at the page: a few hundred microseconds of the
 // doodling loop, little enough that a look costs nothing measurable.
 constexpr std::uint64_t kPollsPerLook = 1 << 16;
-// The browser gets its turn once this long has passed since the last one: about a
-// display frame, so that the page never stutters and the loop keeps its speed.
-constexpr double kTurnEveryMs = 12;
+// While the program runs, its picture's label is brought up to date once this long has
+// passed (the colour's name changes faster than anyone reads it); at a key wait at once.
+constexpr double kDescribeEveryMs = 500;
 
 // The page's side (page.js), reached through Module.page.
 
@@ -32,6 +33,9 @@ EM_JS(void, PageShowPicture, (const void* pixels, const void* palette),
 // The picture is final: the page draws it one last time and stops drawing.
 EM_JS(void, PageGiveBack, (), { Module.page.giveBack(); });
 
+// Whether the browser should have its turn: a display frame is due, or an event waits.
+EM_JS(int, PageTurnDue, (), { return Module.page.turnDue() ? 1 : 0; });
+
 // Suspends the run until the browser has had its turn (a message the page posts to
 // itself, which comes after the pending events and, when one is due, a frame).
 EM_ASYNC_JS(void, PageTakeTurn, (), { await Module.page.takeTurn(); });
@@ -41,20 +45,54 @@ EM_ASYNC_JS(void, PageTakeTurn, (), { await Module.page.takeTurn(); });
 EM_ASYNC_JS(void, PageSleep, (double until_ms), { await Module.page.sleep(until_ms); });
 
 // The oldest of the page's key events, written into the buffers as NUL-ended UTF-8:
-// its KeyboardEvent.code and .key. The answer packs the kind (1 press, 2 release, 3 a tap
-// on the picture, 4 the focus lost), the modifier bits times 8 and, times 256, whether
-// the press is a repeat; 0 when there is none.
+// its KeyboardEvent.code and .key. The answer packs the kind (PageEventKind), the
+// modifier bits (or the control) times 8 and, times 256, whether the press is a repeat;
+// 0 when there is none.
 EM_JS(int, PageNextEvent, (char* code, int code_size, char* key, int key_size),
       { return Module.page.nextEvent(code, code_size, key, key_size); });
 
 // What the page does for the host's own keys: 1 full screen on or off, 2 a screenshot.
 EM_JS(void, PageAct, (int what), { Module.page.act(what); });
 
-// The page's title, which names the pace when it is limited.
-EM_JS(void, PageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
+// The page's title and its status under the picture, which name the pace when it is
+// limited (the pace is empty at full speed).
+EM_JS(void, PageShowPace, (const char* title, const char* pace),
+      { Module.page.showPace(UTF8ToString(title), UTF8ToString(pace)); });
 
-enum PageEventKind { kNoEvent = 0, kPress = 1, kRelease = 2, kTap = 3, kFocusLost = 4 };
+// Whether the status says that the program is held by Pause.
+EM_JS(void, PageShowHeld, (int held), { Module.page.showHeld(held); });
+
+// The label of the picture: what it says, for those who cannot see it.
+EM_JS(void, PageDescribe, (const char* label), { Module.page.describe(UTF8ToString(label)); });
+
+enum PageEventKind {
+  kNoEvent = 0,
+  kPress = 1,
+  kRelease = 2,
+  kTap = 3,  // a tap or a click on the page
+  kFocusLost = 4,
+  kControl = 5,  // one of the page's controls (PageControl)
+  kHidden = 6,   // the page can no longer be seen
+  kShown = 7,    // nor any longer hidden
+};
+enum PageControl { kControlPause = 1, kControlSlower = 2, kControlFaster = 3 };
 enum PageAction { kToggleFullScreen = 1, kScreenshot = 2 };
+
+// The picture's text as one label, its lines read one after the other.
+std::string LabelOf(const std::string& text) {
+  if (text.empty()) return "MORVANE";
+  std::string label = "MORVANE: ";
+  for (const char c : text) {
+    if (c != '\n') {
+      label += c;
+    } else if (label.back() == '.' || label.back() == ':') {
+      label += ' ';
+    } else {
+      label += ". ";
+    }
+  }
+  return label;
+}
 
 }  // namespace
 
@@ -62,7 +100,7 @@ WebHost::WebHost(std::optional<KeyScript> script, std::optional<std::uint64_t> s
                  Process& process)
     : pace_(speed), keeper_(pace_) {
   if (script) script_.emplace(std::move(*script), process);
-  PageSetTitle(TitleForPace(keeper_.limit()).c_str());
+  ShowPace();
 }
 
 bool WebHost::CanShowPicture(std::string&) {
@@ -72,12 +110,14 @@ bool WebHost::CanShowPicture(std::string&) {
 
 void WebHost::ShowPicture(const PixelStore& store, const Palette& palette) {
   static_assert(sizeof(Palette) == 16 * 3);
+  store_ = &store;
   PageShowPicture(store.pixels.data(), palette.data());
 }
 
 void WebHost::GiveBackDisplay() {
   if (given_back_) return;
   given_back_ = true;
+  Describe();
   PageGiveBack();
 }
 
@@ -89,44 +129,69 @@ void WebHost::Attend(Keyboard& keyboard) {
   } else {
     keyboard.SetAttentionAt(polls + kPollsPerLook);
   }
+  // What came during a wait.
   TakePageEvents(keyboard);
   KeepPace(keyboard);
-  if (emscripten_get_now() - last_turn_ms_ >= kTurnEveryMs) {
+  if (PageTurnDue() != 0) {
     PageTakeTurn();
-    last_turn_ms_ = emscripten_get_now();
     TakePageEvents(keyboard);
+    if (emscripten_get_now() - described_ms_ >= kDescribeEveryMs) Describe();
   }
   HoldWhilePaused(keyboard);
 }
 
 void WebHost::HoldWhilePaused(Keyboard& keyboard) {
-  while (pause_.held()) {
+  bool shown_held = false;
+  while (pause_.held() || hidden_) {
+    // A hidden page holds too, but says nothing of it: no one sees it.
+    if (pause_.held() != shown_held) {
+      shown_held = !shown_held;
+      PageShowHeld(shown_held ? 1 : 0);
+      Describe();
+    }
     PageSleep(-1);
     TakePageEvents(keyboard);
     keeper_.Interrupted();
-    last_turn_ms_ = emscripten_get_now();
   }
+  if (shown_held) PageShowHeld(0);
 }
 
 void WebHost::IdleUntilInput(Keyboard& keyboard) {
   // A script has its keys ready at their polls: its waits do not sleep.
   if (script_) return;
+  Describe();
   keeper_.Interrupted();
   PageSleep(-1);
-  last_turn_ms_ = emscripten_get_now();
   // The next poll takes what came.
   keyboard.CallAttention();
 }
 
+void WebHost::ShowPace() {
+  const std::uint64_t limit = keeper_.limit();
+  const std::string title = TitleForPace(limit);
+  // The status names the pace as the title does, without the program's name.
+  const std::string pace =
+      limit == LivePace::kFullSpeed ? "" : "Pace: " + title.substr(title.find(" - ") + 3);
+  PageShowPace(title.c_str(), pace.c_str());
+}
+
+void WebHost::Describe() {
+  described_ms_ = emscripten_get_now();
+  if (store_ == nullptr) return;
+  std::string label = LabelOf(PictureText(*store_));
+  if (label == label_) return;
+  label_ = std::move(label);
+  PageDescribe(label_.c_str());
+}
+
 void WebHost::KeepPace(Keyboard& keyboard) {
   const std::uint64_t polls = keyboard.polls();
-  if (keeper_.Update(polls, Clock::now())) PageSetTitle(TitleForPace(keeper_.limit()).c_str());
+  if (keeper_.Update(polls, Clock::now())) ShowPace();
   if (const auto until = keeper_.BatchWait(polls, Clock::now())) {
     const double wait_ms = std::chrono::duration<double, std::milli>(*until - Clock::now()).count();
     if (wait_ms > 0) {
       // The browser has its turn while the loop waits; an event of the page cuts it short.
       PageSleep(emscripten_get_now() + wait_ms);
-      last_turn_ms_ = emscripten_get_now();
       TakePageEvents(keyboard);
     }
   }
@@ -160,6 +225,32 @@ void WebHost::TakePageEvents(Keyboard& keyboard) {
         break;
       case kFocusLost:
         presses_.FocusLost();
+        break;
+      case kControl: {
+        // The controls beside the picture act as their keys do.
+        using Kind = KeyPressReader::Action::Kind;
+        KeyPressReader::Action action;
+        switch ((event >> 3) & 31) {
+          case kControlPause:
+            action.kind = Kind::kPause;
+            break;
+          case kControlSlower:
+            action.kind = Kind::kSlower;
+            break;
+          case kControlFaster:
+            action.kind = Kind::kFaster;
+            break;
+          default:
+            break;
+        }
+        Act(action, keyboard);
+        break;
+      }
+      case kHidden:
+        hidden_ = true;
+        break;
+      case kShown:
+        hidden_ = false;
         break;
       default:
         break;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/pacing/live_pace.h"
@@ -22,8 +23,10 @@ class Process;
 //
 // Its waits are the browser's turns, never a sleep of the thread, which is the page's
 // only one: so it keeps the pace itself (with the shared PaceKeeper) where other hosts are
-// wrapped in a PacedHost, and it holds the program for the Pause key by waiting
-// for the page's next event rather than in PauseHold::WaitWhileHeld.
+// wrapped in a PacedHost, and it holds the program for the Pause key, and while the page
+// is hidden, by waiting for the page's next event rather than in PauseHold::WaitWhileHeld.
+// It tells the page what to show under the picture (the pace, the hold) and what the
+// picture says, for the page's label of it.
 class WebHost final : public Host {
  public:
   // With a key script the program's keys come from it alone, exactly as on the headless
@@ -45,13 +48,18 @@ class WebHost final : public Host {
   void Act(const KeyPressReader::Action& action, Keyboard& keyboard);
   void HoldWhilePaused(Keyboard& keyboard);
   void KeepPace(Keyboard& keyboard);
+  void ShowPace();
+  void Describe();
 
   std::optional<KeyScriptPlayer> script_;
   KeyPressReader presses_;
   PauseHold pause_;
   LivePace pace_;
   PaceKeeper keeper_;
-  double last_turn_ms_ = 0;  // when the browser last had its turn
+  const PixelStore* store_ = nullptr;  // the picture shown, read back for its label
+  std::string label_;                  // the label last given to the page
+  double described_ms_ = 0;            // when the label was last looked at
+  bool hidden_ = false;                // the page is hidden: the walk holds
   bool given_back_ = false;
 };
 

@@ -149,6 +149,27 @@ WindowDisplay::~WindowDisplay() {
 WindowDisplay::Opened WindowDisplay::Open(std::optional<int> scale, bool fullscreen, bool verbose,
                                           std::string& why) {
   const QuietStandardError quiet(!verbose);
+  Opened opened = StartVideo(why);
+  if (opened == Opened::kYes) opened = MakeWindow(scale, fullscreen, why);
+  if (opened == Opened::kYes) opened = StartDrawing(why);
+  if (opened != Opened::kYes) {
+    Close();
+    return opened;
+  }
+  // Keys are read as keys; no text input method is wanted, and the mouse means nothing.
+  SDL_StopTextInput();
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+
+  SDL_DisplayMode mode;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  const int hz = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                     ? mode.refresh_rate
+                     : kDefaultRefreshHz;
+  refresh_interval_ms_ = std::max(1, 1000 / hz);
+  return Opened::kYes;
+}
+
+WindowDisplay::Opened WindowDisplay::StartVideo(std::string& why) {
   const Environment environment = ProcessEnvironment();
   // The host catches the end signals itself; SDL's own handlers would turn SIGINT into a
   // quit event it reports only while its events are read.
@@ -179,10 +200,13 @@ WindowDisplay::Opened WindowDisplay::Open(std::optional<int> scale, bool fullscr
   const char* driver = SDL_GetCurrentVideoDriver();
   if (const auto cause = InvisibleDriverCause(driver != nullptr ? driver : "", environment)) {
     why = *cause;
-    Close();
     return Opened::kNo;
   }
+  return Opened::kYes;
+}
 
+WindowDisplay::Opened WindowDisplay::MakeWindow(std::optional<int> scale, bool fullscreen,
+                                                std::string& why) {
   SDL_Rect usable{0, 0, PixelStore::kWidth, PixelStore::kHeight};
   const bool desktop_known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
   const int largest = WholeScaleFor(usable.w, usable.h);
@@ -190,7 +214,6 @@ WindowDisplay::Opened WindowDisplay::Open(std::optional<int> scale, bool fullscr
     why = "--scale " + std::to_string(*scale) + " does not fit the desktop (" +
           std::to_string(usable.w) + "x" + std::to_string(usable.h) +
           " usable): the largest that fits is " + std::to_string(largest);
-    Close();
     return Opened::kScaleTooLarge;
   }
   const int factor = scale.value_or(largest);
@@ -200,14 +223,16 @@ WindowDisplay::Opened WindowDisplay::Open(std::optional<int> scale, bool fullscr
                              PixelStore::kWidth * factor, PixelStore::kHeight * factor, flags);
   if (window_ == nullptr) {
     why = "no window can be opened: " + SdlError();
-    Close();
     return Opened::kNo;
   }
   // Below 640x480 the text is no longer readable; a smaller desktop sets no such floor.
   if (usable.w >= PixelStore::kWidth && usable.h >= PixelStore::kHeight) {
     SDL_SetWindowMinimumSize(window_, PixelStore::kWidth, PixelStore::kHeight);
   }
+  return Opened::kYes;
+}
 
+WindowDisplay::Opened WindowDisplay::StartDrawing(std::string& why) {
   x11_ = std::make_unique<XWindowAsked>();
   x11_->Find(window_);
   const bool renderer_named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
@@ -219,7 +244,6 @@ WindowDisplay::Opened WindowDisplay::Open(std::optional<int> scale, bool fullscr
     }
     if (texture_ == nullptr) {
       why = "no window can be opened: " + SdlError();
-      Close();
       return Opened::kNo;
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
@@ -234,21 +258,11 @@ WindowDisplay::Opened WindowDisplay::Open(std::optional<int> scale, bool fullscr
     if (surface == nullptr || surface->format->BytesPerPixel != 4) {
       why = "no window can be opened: " +
             (surface == nullptr ? SdlError() : std::string("the window's pixels are not 32-bit"));
-      Close();
       return Opened::kNo;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
     way_ = std::string("window pixels (") + (driver != nullptr ? driver : "") + ")";
   }
-  // Keys are read as keys; no text input method is wanted, and the mouse means nothing.
-  SDL_StopTextInput();
-  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-
-  SDL_DisplayMode mode;
-  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-  const int hz = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-                     ? mode.refresh_rate
-                     : kDefaultRefreshHz;
-  refresh_interval_ms_ = std::max(1, 1000 / hz);
   return Opened::kYes;
 }
 

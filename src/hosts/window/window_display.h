@@ -58,6 +58,11 @@ class WindowDisplay {
   void Close();
 
  private:
+  // The three stages of Open: SDL's video, the window, and the way the picture is drawn
+  // into it. Each says why it failed; Open then closes what was started.
+  Opened StartVideo(std::string& why);
+  Opened MakeWindow(std::optional<int> scale, bool fullscreen, std::string& why);
+  Opened StartDrawing(std::string& why);
   void PresentThroughRenderer(const PixelStore& picture, const PictureChange* change);
   void PresentIntoSurface(const PixelStore& picture, const PictureChange* change);
 

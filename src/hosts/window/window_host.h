@@ -23,8 +23,8 @@ struct WindowSettings {
 // the screen. Its keys for the pace change `pace`.
 // The window is opened here, before the program runs; when the settings ask for more than
 // the desktop has room for (the scale), nothing, with `usage_error` a line saying so.
-// It records the frames it shows: of the whole run with --record, and from Ctrl+Alt+R to
-// Ctrl+Alt+R.
+// The run's recordings (--record, and Ctrl+Alt+R to Ctrl+Alt+R) take the frames it presents
+// (see Host::RecordsItsOwnFrames).
 std::unique_ptr<Host> MakeWindowHost(const WindowSettings& settings, Process& process,
                                      LivePace& pace, std::string& usage_error);
 

@@ -30,6 +30,9 @@ class PacedHost final : public Host {
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
   void IdleUntilInputBy(Keyboard& keyboard, Clock::time_point until) override;
+  bool RecordsItsOwnFrames(Recording& recording) override {
+    return host_->RecordsItsOwnFrames(recording);
+  }
 
  private:
   // The host's own turn; a long one (the Pause key's hold) is left out of the rate.

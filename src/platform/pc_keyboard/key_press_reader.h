@@ -24,7 +24,7 @@ class KeyPressReader {
       kPause,       // Pause: the program is held until the next key (see PauseHold)
       kSlower,      // Ctrl+Alt+Minus: half the pace (see LivePace)
       kFaster,      // Ctrl+Alt+Plus: twice the pace, or full speed again (see LivePace)
-      kRecord,      // Ctrl+Alt+R: starts or stops a recording (see GifRecorder)
+      kRecord,      // Ctrl+Alt+R: starts or stops a recording (see Recording)
     };
     Kind kind = Kind::kNothing;
     Key key{};

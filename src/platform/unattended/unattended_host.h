@@ -26,6 +26,9 @@ class UnattendedHost final : public Host {
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
   void IdleUntilInputBy(Keyboard& keyboard, std::chrono::steady_clock::time_point until) override;
+  bool RecordsItsOwnFrames(Recording& recording) override {
+    return host_->RecordsItsOwnFrames(recording);
+  }
 
  private:
   // Once the wait has had its time, the next poll attends and types the key.

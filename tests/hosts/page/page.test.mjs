@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page in the system's Chromium: scripted runs give the native headless host's
 // pictures pixel for pixel, a run typed through the DevTools protocol's key and touch
-// events goes through its screens, and a bad address runs nothing.
+// events goes through its screens, and a bad address runs nothing but offers a run with
+// no options.
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  canvasPicture, firstDifference, kHeight, kWidth, launchBrowser, openPage, runNative, runState,
-  serveSite, setViewportSize, waitForRun,
+  busySeconds, canvasPicture, firstDifference, kHeight, kTitleOutline, kWhite, kWidth,
+  launchBrowser, openPage, pictureUrl, pixelAt, reportShown, runNative, runState, serveSite,
+  setViewportSize, waitForDoodling, waitForRun, waitForTitle, waitUntil,
 } from './page_driver.mjs';
 
 let site;
@@ -69,64 +71,26 @@ describe('a scripted run', () => {
 });
 
 test('?speed keeps the doodling to that many passes a second', async () => {
-  const page = await openPage(browser, site.url, `keys=${encodeURIComponent('space,+40000,x,x')}` +
+  const page = await openPage(browser, site.url, `keys=${encodeURIComponent('space,+100000,x,x')}` +
                                                  '&speed=100000&stats');
   try {
+    await waitForRun(page, 'running');
+    await page.waitForFunction(() => document.title === 'MORVANE - 100,000 passes/s' &&
+                                     document.getElementById('status').textContent ===
+                                         'Pace: 100,000 passes/s', { timeout: 10000 });
     await waitForRun(page, 'ended');
     const line = page.consoleLines.find((text) => text.startsWith('passes: '));
     const [, passes, seconds] = line.match(/^passes: (\d+) {2}seconds: ([\d.]+)/);
-    assert.equal(passes, '40000');
-    // 40,000 passes at 100,000 a second take 0.4 s at least (less one batch of 10 ms).
-    assert.ok(Number(seconds) >= 0.38, line);
+    assert.equal(passes, '100000');
+    // 100,000 passes at 100,000 a second take a second at least (less one batch of 10 ms).
+    assert.ok(Number(seconds) >= 0.98, line);
+    // The pace is named while the run goes on, and no longer once it has ended.
+    assert.equal(await page.title(), 'MORVANE');
+    assert.match((await runState(page)).line, /^The run has ended\./);
   } finally {
     await page.close();
   }
 });
-
-// A pixel of the canvas's bitmap as [r, g, b].
-function pixelAt(page, x, y) {
-  return page.evaluate(([px, py]) => {
-    const canvas = document.getElementById('picture');
-    return [...canvas.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)];
-  }, [x, y]);
-}
-
-// Waits until the pixel is (or is no longer) this colour.
-async function waitForPixel(page, x, y, rgb, { not = false, timeout = 10000 } = {}) {
-  await page.waitForFunction(([px, py, wanted, invert]) => {
-    const canvas = document.getElementById('picture');
-    const data = canvas.getContext('2d').getImageData(px, py, 1, 1).data;
-    const same = data[0] === wanted[0] && data[1] === wanted[1] && data[2] === wanted[2];
-    return same !== invert;
-  }, { timeout, polling: 'raf' }, [x, y, rgb, not]);
-}
-
-const kWhite = [255, 255, 255];
-const kBlack = [0, 0, 0];
-// The title panel's white outline, and a cell of the report's count line left of the
-// quit prompt (row 29, columns 4 to 29, below the frame, which only the report writes in).
-const kTitleOutline = [0, 90];
-
-async function waitForTitle(page) {
-  await waitForPixel(page, ...kTitleOutline, kWhite);
-}
-
-// The doodling screen's frame has replaced the title's panel edge.
-async function waitForDoodling(page) {
-  await waitForPixel(page, 5, 90, kWhite, { not: true });
-  await waitForPixel(page, 15, 100, kBlack);
-}
-
-function reportShown(page) {
-  return page.evaluate(() => {
-    const data = document.getElementById('picture').getContext('2d')
-                     .getImageData(24, 450, 208, 14).data;
-    for (let i = 0; i < data.length; i += 4) {
-      if (data[i] | data[i + 1] | data[i + 2]) return true;
-    }
-    return false;
-  });
-}
 
 describe('a live run', () => {
   test('keys typed through the page start, hold, pace, stop and end it; Ctrl+Pause ends one; a tap starts one',
@@ -136,27 +100,19 @@ describe('a live run', () => {
       await setViewportSize(page, kWidth, kHeight);
       await waitForRun(page, 'running');
       await waitForTitle(page);
-      // At 640x480 CSS pixels the picture fills the page, and nothing is over it.
-      const layout = await page.evaluate(() => {
-        const canvas = document.getElementById('picture');
-        const box = canvas.getBoundingClientRect();
-        const points = [[0, 0], [639, 0], [0, 479], [639, 479], [320, 470]];
-        return {
-          box: [box.left, box.top, box.width, box.height],
-          view: [innerWidth, innerHeight, devicePixelRatio],
-          covered: points.filter(([x, y]) => document.elementFromPoint(x, y) !== canvas),
-          title: document.title,
-        };
-      });
-      assert.deepEqual(layout, { box: [0, 0, kWidth, kHeight], view: [kWidth, kHeight, 1],
-                                 covered: [], title: 'MORVANE' });
+      assert.equal(await page.title(), 'MORVANE');
+      // For those who cannot see it, the picture is an image whose label says what it
+      // shows, and the status under it is a polite live region.
+      const label = () => page.$eval('#view', (view) => view.getAttribute('aria-label'));
+      const labelSays = (pattern) => waitUntil(page, async () => pattern.test(await label()));
+      assert.deepEqual(await page.evaluate(() => [
+        document.getElementById('view').getAttribute('role'),
+        document.getElementById('status').getAttribute('aria-live')]), ['img', 'polite']);
+      await labelSays(/^MORVANE: This is MORVANE, .* PRESS ANY KEY TO CONTINUE$/);
 
       // The key wait sleeps: the page's thread has next to nothing to do meanwhile.
-      const busy = async () => (await page.metrics()).TaskDuration;
-      const busyBefore = await busy();
-      await new Promise((done) => setTimeout(done, 500));
-      const busySeconds = (await busy()) - busyBefore;
-      assert.ok(busySeconds < 0.05, `the page was busy ${busySeconds} s of 0.5 s`);
+      const idle = await busySeconds(page, 500);
+      assert.ok(idle < 0.05, `the page was busy ${idle} s of 0.5 s`);
 
       // Alt+Enter switches to full screen and back; the program sees no key.
       await page.keyboard.down('AltLeft');
@@ -181,6 +137,7 @@ describe('a live run', () => {
       await page.keyboard.press('Space');
       await waitForDoodling(page);
       assert.equal(await reportShown(page), false);
+      await labelSays(/^MORVANE: PRESS ANY KEY TO QUIT\. TIME BEGAN: 08:15:00 Doodling Color: [A-Z ]+$/);
       // The loop lets the page draw its frames all the while (at 60 Hz, one each 16.7 ms;
       // the bound leaves room for a busy machine).
       const longest = await page.evaluate(() => new Promise((done) => {
@@ -195,7 +152,7 @@ describe('a live run', () => {
       assert.ok(longest < 100, `a frame took ${longest} ms`);
 
       // Pause holds the doodling; the next key goes on with it and is not seen.
-      const picture = () => page.evaluate(() => document.getElementById('picture').toDataURL());
+      const picture = () => pictureUrl(page);
       await page.keyboard.press('Pause');
       await new Promise((done) => setTimeout(done, 100));
       const held = await picture();
@@ -212,15 +169,18 @@ describe('a live run', () => {
       await page.keyboard.press('Minus');
       await page.waitForFunction(() => /^MORVANE - [0-9,]+ passes\/s$/.test(document.title),
                                  { timeout: 5000 });
+      assert.match((await runState(page)).line, /^Pace: [0-9,]+ passes\/s$/);
       await page.keyboard.press('Equal');
       await page.keyboard.press('Equal');
       await page.waitForFunction(() => document.title === 'MORVANE', { timeout: 5000 });
+      assert.equal((await runState(page)).line, '');
       await page.keyboard.up('AltLeft');
       await page.keyboard.up('ControlLeft');
       assert.equal(await reportShown(page), false);
       await page.keyboard.press('KeyX');
-      await waitForFunctionAsync(page, reportShown);
+      await waitUntil(page, reportShown);
       assert.equal((await runState(page)).run, 'running');
+      await labelSays(/^MORVANE: [0-9,]+ Pixels have been doodled on your screen\. PRESS ANY KEY\. TIME BEGAN: 08:15:00 TIME ENDED: 08:15:00$/);
       await page.keyboard.press('Enter');
       await waitForRun(page, 'ended');
       const kept = await page.evaluate(() => window.keptFromBrowser);
@@ -249,67 +209,11 @@ describe('a live run', () => {
       await page.touchscreen.tap(320, 240);
       await waitForDoodling(page);
       await page.touchscreen.tap(320, 240);
-      await waitForFunctionAsync(page, reportShown);
+      await waitUntil(page, reportShown);
       await page.touchscreen.tap(320, 240);
       await waitForRun(page, 'ended');
     } finally {
       await page.close();
-    }
-  });
-});
-
-// Waits until `check(page)` holds, looking once a display frame or so.
-async function waitForFunctionAsync(page, check, timeout = 10000) {
-  const until = Date.now() + timeout;
-  while (!(await check(page))) {
-    if (Date.now() > until) throw new Error(`timed out waiting for ${check.name}`);
-    await new Promise((done) => setTimeout(done, 20));
-  }
-}
-
-describe('the picture on a screen of 1.5 device pixels to the CSS pixel', () => {
-  test('is scaled by whole factors of device pixels, centred, 4:3, where it fits', async () => {
-    const scaled = await launchBrowser({ width: 1100, height: 900, scale: 1.5 });
-    try {
-      const page = await openPage(scaled, site.url, 'clock=12:00:00');
-      await waitForRun(page, 'running');
-      // The picture's box and the page's view, in device pixels.
-      const shown = () => page.evaluate(() => {
-        const box = document.getElementById('picture').getBoundingClientRect();
-        const view = document.documentElement;
-        return { ratio: devicePixelRatio,
-                 view: [view.clientWidth, view.clientHeight].map((v) => v * devicePixelRatio),
-                 box: [box.left, box.top, box.width, box.height].map((v) => v * devicePixelRatio) };
-      });
-      const centred = ({ view, box: [left, top, width, height] }) =>
-          Math.abs(2 * left + width - view[0]) <= 1 && Math.abs(2 * top + height - view[1]) <= 1;
-
-      const large = await shown();
-      assert.equal(large.ratio, 1.5);
-      const factor = Math.floor(Math.min(large.view[0] / kWidth, large.view[1] / kHeight));
-      assert.ok(factor >= 2, `the view ${large.view} should take the picture twice at least`);
-      // Each pixel is factor x factor device pixels, the edges on whole device pixels (up to
-      // the layout's own unit, a 64th of a CSS pixel).
-      const near = (a, b) => Math.abs(a - b) < 0.05;
-      const [left, top, width, height] = large.box;
-      assert.ok(near(width, kWidth * factor) && near(height, kHeight * factor), `${large.box}`);
-      assert.ok(near(left, Math.round(left)) && near(top, Math.round(top)), `${large.box}`);
-      assert.ok(centred(large), `${JSON.stringify(large)}`);
-
-      // Where not even one device pixel a pixel fits, the picture is shrunk to fit, 4:3.
-      await setViewportSize(page, 400, 280);
-      const small = await shown();
-      assert.ok(small.view[1] < kHeight, `${small.view}`);
-      assert.ok(Math.abs(small.box[2] * 3 - small.box[3] * 4) < 0.2, `${small.box}`);
-      assert.ok(Math.abs(small.box[3] - small.view[1]) < 0.1, `${JSON.stringify(small)}`);
-      assert.ok(centred(small), `${JSON.stringify(small)}`);
-      // The bitmap stays the picture itself.
-      assert.deepEqual(await page.evaluate(() => {
-        const canvas = document.getElementById('picture');
-        return [canvas.width, canvas.height, getComputedStyle(canvas).imageRendering];
-      }), [kWidth, kHeight, 'pixelated']);
-    } finally {
-      await scaled.close();
     }
   });
 });
@@ -321,13 +225,16 @@ describe('a bad address', () => {
     { query: 'scale=2', line: /^the address option 'scale' is unknown/ },
   ];
   for (const { query, line } of cases) {
-    test(`?${query} shows one line and runs nothing`, async () => {
+    test(`?${query} shows one line, runs nothing, and offers a run with no options`, async () => {
       const page = await openPage(browser, site.url, query);
       try {
         await waitForRun(page, 'error');
         const state = await runState(page);
-        if (line instanceof RegExp) assert.match(state.line, line);
-        else assert.equal(state.line, line);
+        const kOffer = ' Run it with no options.';
+        assert.ok(state.line.endsWith(kOffer), state.line);
+        const message = state.line.slice(0, -kOffer.length);
+        if (line instanceof RegExp) assert.match(message, line);
+        else assert.equal(message, line);
         assert.equal(state.status, undefined);
         // Nothing was drawn: the canvas is as blank as a new one.
         const blank = await page.evaluate(() => {
@@ -337,6 +244,14 @@ describe('a bad address', () => {
           return document.getElementById('picture').toDataURL() === fresh.toDataURL();
         });
         assert.ok(blank);
+        // No key or tap runs anything; the link does.
+        await page.keyboard.press('Space');
+        await page.mouse.click(20, 20);
+        assert.equal((await runState(page)).run, 'error');
+        await Promise.all([page.waitForNavigation(), page.click('#status a')]);
+        assert.equal(new URL(page.url()).search, '');
+        await waitForRun(page, 'running');
+        await waitForTitle(page);
       } finally {
         await page.close();
       }

@@ -50,13 +50,22 @@ export async function launchBrowser({ width = kWidth, height = kHeight, scale = 
   return browser;
 }
 
-// Opens the page with this query; collects its console lines in page.consoleLines.
-export async function openPage(browser, url, query) {
+// Opens the page with this query (at `url` itself when it names a file, else at its
+// index.html); collects its console lines in page.consoleLines. With a `screen`, the page
+// is seen through it: { width, height, scale, touch } (CSS pixels, device pixels to one,
+// a touch screen of a phone).
+export async function openPage(browser, url, query, screen = null) {
   const page = await browser.newPage();
   page.consoleLines = [];
   page.on('console', (message) => page.consoleLines.push(message.text()));
   page.on('pageerror', (error) => page.consoleLines.push(`page error: ${error.message}`));
-  await page.goto(`${url}index.html${query ? '?' + query : ''}`);
+  if (screen) {
+    await page.setViewport({ width: screen.width, height: screen.height,
+                             deviceScaleFactor: screen.scale ?? 1, isMobile: !!screen.touch,
+                             hasTouch: !!screen.touch });
+  }
+  const file = url.endsWith('/') ? `${url}index.html` : url;
+  await page.goto(`${file}${query ? '?' + query : ''}`);
   return page;
 }
 
@@ -78,12 +87,12 @@ export async function setViewportSize(page, width, height) {
   await session.detach();
 }
 
+// The run's state as the page's body tells it, and the status line under the picture.
 export function runState(page) {
   return page.evaluate(() => ({
     run: document.body.dataset.run,
     status: document.body.dataset.status,
-    line: document.getElementById('line').hidden ? null
-                                                   : document.getElementById('line').textContent,
+    line: document.getElementById('status').textContent,
   }));
 }
 
@@ -189,4 +198,73 @@ export function firstDifference(actual, expected) {
     }
   }
   return null;
+}
+
+// --- Watching the picture ---
+
+export const kWhite = [255, 255, 255];
+export const kBlack = [0, 0, 0];
+// The title panel's white outline.
+export const kTitleOutline = [0, 90];
+
+// A pixel of the 640x480 picture (the canvas's bitmap) as [r, g, b].
+export function pixelAt(page, x, y) {
+  return page.evaluate(([px, py]) => {
+    const canvas = document.getElementById('picture');
+    return [...canvas.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)];
+  }, [x, y]);
+}
+
+// Waits until the pixel is (or is no longer) this colour.
+export async function waitForPixel(page, x, y, rgb, { not = false, timeout = 10000 } = {}) {
+  await page.waitForFunction(([px, py, wanted, invert]) => {
+    const canvas = document.getElementById('picture');
+    const data = canvas.getContext('2d').getImageData(px, py, 1, 1).data;
+    const same = data[0] === wanted[0] && data[1] === wanted[1] && data[2] === wanted[2];
+    return same !== invert;
+  }, { timeout, polling: 'raf' }, [x, y, rgb, not]);
+}
+
+export async function waitForTitle(page) {
+  await waitForPixel(page, ...kTitleOutline, kWhite);
+}
+
+// The doodling screen's frame has replaced the title's panel edge.
+export async function waitForDoodling(page) {
+  await waitForPixel(page, 5, 90, kWhite, { not: true });
+  await waitForPixel(page, 15, 100, kBlack);
+}
+
+// Whether the report's count line is drawn (row 29, columns 4 to 29, below the frame, which
+// only the report writes in).
+export function reportShown(page) {
+  return page.evaluate(() => {
+    const data = document.getElementById('picture').getContext('2d')
+                     .getImageData(24, 450, 208, 14).data;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] | data[i + 1] | data[i + 2]) return true;
+    }
+    return false;
+  });
+}
+
+// The picture as a data URL, to see whether it changes.
+export function pictureUrl(page) {
+  return page.evaluate(() => document.getElementById('picture').toDataURL());
+}
+
+// Waits until `check(page)` holds, looking every 20 ms.
+export async function waitUntil(page, check, timeout = 10000) {
+  const until = Date.now() + timeout;
+  while (!(await check(page))) {
+    if (Date.now() > until) throw new Error(`timed out waiting for ${check.name || 'a condition'}`);
+    await new Promise((done) => setTimeout(done, 20));
+  }
+}
+
+// The seconds the page's thread was busy during `milliseconds`.
+export async function busySeconds(page, milliseconds) {
+  const before = (await page.metrics()).TaskDuration;
+  await new Promise((done) => setTimeout(done, milliseconds));
+  return (await page.metrics()).TaskDuration - before;
 }

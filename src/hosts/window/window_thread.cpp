@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "hosts/window/window_thread.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "platform/capture/screenshot.h"
+#include "platform/end_signals.h"
+#include "platform/process.h"
+
+namespace morvane {
+
+namespace {
+
+// While the window rests (see FramePresenter::resting), the time between two refreshes.
+constexpr auto kRestingFrame = std::chrono::milliseconds(50);
+
+}  // namespace
+
+WindowThread::WindowThread(const WindowSettings& settings, Process& process, LivePace& pace,
+                           KeyboardLink& link, FrameHandover& frames)
+    : settings_(settings),
+      process_(process),
+      link_(link),
+      presenter_(display_, frames, link, pace),
+      events_(link, pace) {}
+
+WindowDisplay::Opened WindowThread::Open(std::string& why) {
+  std::unique_lock lock(mutex_);
+  if (start_ == Start::kNotStarted) {
+    start_ = Start::kStarting;
+    thread_ = std::thread(&WindowThread::Run, this);
+  }
+  started_.wait(lock, [this] { return start_ == Start::kDone; });
+  why = why_;
+  return opened_;
+}
+
+void WindowThread::Show(const Palette& palette) {
+  std::lock_guard lock(mutex_);
+  show_ = true;
+  palette_ = palette;
+}
+
+void WindowThread::Record(Recording& recording) {
+  std::lock_guard lock(mutex_);
+  recording_ = &recording;
+}
+
+void WindowThread::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  if (thread_.joinable()) thread_.join();
+}
+
+void WindowThread::Run() {
+  // Named, so that its share of the processor can be told apart from the program's.
+  pthread_setname_np(pthread_self(), "morvane-window");
+  std::string why;
+  const WindowDisplay::Opened opened =
+      display_.Open(settings_.scale, settings_.fullscreen, settings_.verbose, why);
+  if (opened == WindowDisplay::Opened::kYes && settings_.verbose) {
+    process_.WriteError("morvane: the picture is shown through " + display_.way() + "\n");
+  }
+  {
+    std::lock_guard lock(mutex_);
+    start_ = Start::kDone;
+    opened_ = opened;
+    why_ = why;
+  }
+  started_.notify_all();
+  if (opened != WindowDisplay::Opened::kYes) return;
+  RefreshUntilStopped();
+  presenter_.StopRecording();
+  display_.Close();
+}
+
+void WindowThread::RefreshUntilStopped() {
+  const auto interval = std::chrono::milliseconds(display_.refresh_interval_ms());
+  auto due = Clock::now();
+  for (;;) {
+    const auto now = Clock::now();
+    if (now < due) {
+      HandleEventsUntil(due, interval);
+      continue;
+    }
+    due = std::max(due + (presenter_.resting() ? kRestingFrame : interval), now);
+    if (!Refresh(now)) return;
+  }
+}
+
+void WindowThread::HandleEventsUntil(Clock::time_point& due, Clock::duration interval) {
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) == 0) return;
+  do {
+    Handle(event);
+  } while (SDL_PollEvent(&event) != 0);
+  // What an event starts (the doodling, the report) is shown at the usual pace.
+  presenter_.Woken();
+  due = std::min(due, Clock::now() + interval);
+}
+
+void WindowThread::Handle(const SDL_Event& event) {
+  using ForTheWindow = WindowEvents::ForTheWindow;
+  switch (events_.Handle(event)) {
+    case ForTheWindow::kNothing:
+      break;
+    case ForTheWindow::kRedraw:
+      presenter_.Redraw();
+      break;
+    case ForTheWindow::kSizeChanged:
+      presenter_.SizeChanged();
+      break;
+    case ForTheWindow::kToggleFullScreen:
+      presenter_.ToggleFullScreen();
+      break;
+    case ForTheWindow::kScreenshot:
+      SaveScreenshotNow();
+      break;
+    case ForTheWindow::kRecord:
+      presenter_.ToggleRecording();
+      break;
+  }
+}
+
+bool WindowThread::Refresh(Clock::time_point now) {
+  if (EndSignals::Raised()) link_.EndRun();
+  bool stop = false;
+  bool show = false;
+  Palette palette{};
+  Recording* recording = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    stop = stop_;
+    show = show_ && !presenter_.shown();
+    if (show) {
+      palette = palette_;
+      recording = recording_;
+    }
+  }
+  if (stop) return false;
+  if (show) presenter_.Show(palette, recording);
+  if (presenter_.shown()) presenter_.Refresh(now);
+  return true;
+}
+
+void WindowThread::SaveScreenshotNow() {
+  if (!presenter_.shown()) return;
+  presenter_.TakeFrame();
+  std::string error;
+  std::error_code ignored;
+  if (!SaveScreenshot(std::filesystem::current_path(ignored), presenter_.frame(),
+                      presenter_.palette(), error)) {
+    process_.WriteError("morvane: screenshot: " + error + "\n");
+  }
+}
+
+}  // namespace morvane
