@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,6 +35,7 @@ class XWindowAsked {
     if (xlib_ == nullptr) return;
     query_extension_ = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib_, "XQueryExtension"));
     get_geometry_ = reinterpret_cast<GetGeometry>(SDL_LoadFunction(xlib_, "XGetGeometry"));
+    select_input_ = reinterpret_cast<SelectInput>(SDL_LoadFunction(xlib_, "XSelectInput"));
     display_ = info.info.x11.display;
     window_ = info.info.x11.window;
   }
@@ -42,6 +44,38 @@ class XWindowAsked {
     xlib_ = nullptr;
     query_extension_ = nullptr;
     get_geometry_ = nullptr;
+    select_input_ = nullptr;
+  }
+
+  // The root window of the default screen of the display SDL would connect to, or 0.
+  static std::uint64_t ScreenRoot() {
+    void* xlib = SDL_LoadObject("libX11.so.6");
+    if (xlib == nullptr) return 0;
+    using OpenDisplay = Display* (*)(const char*);
+    using DefaultRoot = ::Window (*)(Display*);
+    using CloseDisplay = int (*)(Display*);
+    const auto open = reinterpret_cast<OpenDisplay>(SDL_LoadFunction(xlib, "XOpenDisplay"));
+    const auto root = reinterpret_cast<DefaultRoot>(SDL_LoadFunction(xlib, "XDefaultRootWindow"));
+    const auto close = reinterpret_cast<CloseDisplay>(SDL_LoadFunction(xlib, "XCloseDisplay"));
+    std::uint64_t id = 0;
+    if (open != nullptr && root != nullptr && close != nullptr) {
+      if (Display* display = open(nullptr)) {
+        id = root(display);
+        close(display);
+      }
+    }
+    SDL_UnloadObject(xlib);
+    return id;
+  }
+
+  // Asks the X server for the handed window's exposures and changes of size, which SDL
+  // does not ask for a window it did not make (and which its owner keeps asking for too):
+  // the events of no keyboard and no mouse.
+  void WatchHandedWindow() const {
+    constexpr long kExposureMask = 1L << 15;
+    constexpr long kStructureNotifyMask = 1L << 17;
+    if (select_input_ != nullptr)
+      select_input_(display_, window_, kExposureMask | kStructureNotifyMask);
   }
   bool ready() const { return query_extension_ != nullptr && get_geometry_ != nullptr; }
 
@@ -74,9 +108,11 @@ class XWindowAsked {
   using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
   using GetGeometry = int (*)(Display*, ::Window, ::Window*, int*, int*, unsigned*, unsigned*,
                               unsigned*, unsigned*);
+  using SelectInput = int (*)(Display*, ::Window, long);
   void* xlib_ = nullptr;
   QueryExtension query_extension_ = nullptr;
   GetGeometry get_geometry_ = nullptr;
+  SelectInput select_input_ = nullptr;
   Display* display_ = nullptr;
   ::Window window_ = 0;
 };
@@ -146,19 +182,22 @@ WindowDisplay::~WindowDisplay() {
   Close();
 }
 
-WindowDisplay::Opened WindowDisplay::Open(std::optional<int> scale, bool fullscreen, bool verbose,
-                                          std::string& why) {
-  const QuietStandardError quiet(!verbose);
+WindowDisplay::Opened WindowDisplay::Open(const WindowSettings& settings, std::string& why) {
+  const QuietStandardError quiet(!settings.verbose);
   Opened opened = StartVideo(why);
-  if (opened == Opened::kYes) opened = MakeWindow(scale, fullscreen, why);
+  if (opened == Opened::kYes) {
+    opened = settings.handed_window ? TakeHandedWindow(*settings.handed_window, why)
+                                    : MakeWindow(settings.scale, settings.fullscreen, why);
+  }
   if (opened == Opened::kYes) opened = StartDrawing(why);
   if (opened != Opened::kYes) {
     Close();
     return opened;
   }
-  // Keys are read as keys; no text input method is wanted, and the mouse means nothing.
+  // Keys are read as keys; no text input method is wanted, and the mouse means nothing,
+  // unless its movement ends the run.
   SDL_StopTextInput();
-  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  if (!settings.ends_on_input || handed_) SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
 
   SDL_DisplayMode mode;
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
@@ -232,11 +271,36 @@ WindowDisplay::Opened WindowDisplay::MakeWindow(std::optional<int> scale, bool f
   return Opened::kYes;
 }
 
+WindowDisplay::Opened WindowDisplay::TakeHandedWindow(std::uint64_t id, std::string& why) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string(driver) != "x11") {
+    why = "a window can be handed over only by an X display (the video driver is " +
+          std::string(driver != nullptr ? driver : "none") + ")";
+    return Opened::kNo;
+  }
+  if (id == WindowSettings::kRootWindow) id = XWindowAsked::ScreenRoot();
+  char named[32];
+  std::snprintf(named, sizeof named, "0x%llx", static_cast<unsigned long long>(id));
+  window_ =
+      id == 0
+          ? nullptr
+          : SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(id)));
+  if (window_ == nullptr) {
+    why = std::string("the window ") + named + " cannot be drawn into: " + SdlError();
+    return Opened::kNo;
+  }
+  handed_ = true;
+  return Opened::kYes;
+}
+
 WindowDisplay::Opened WindowDisplay::StartDrawing(std::string& why) {
   x11_ = std::make_unique<XWindowAsked>();
   x11_->Find(window_);
+  if (handed_) x11_->WatchHandedWindow();
   const bool renderer_named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-  if (renderer_named || HasGraphicsDriver(*x11_)) {
+  // A handed window is drawn into through its own pixels: a renderer would want a window
+  // made for it.
+  if (!handed_ && (renderer_named || HasGraphicsDriver(*x11_))) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ != nullptr) {
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -272,15 +336,18 @@ void WindowDisplay::Show(const Palette& palette) {
   for (std::size_t i = 0; i < palette.size(); ++i) colours[i] = Argb(palette[i]);
   if (renderer_ != nullptr) painter_.SetColours(colours);
   painted_width_ = -1;  // the window's pixels get their colours with their size
+  // A handed window is shown by its owner.
+  if (handed_) return;
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
 }
 
 void WindowDisplay::SetTitle(const std::string& title) {
-  SDL_SetWindowTitle(window_, title.c_str());
+  if (!handed_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void WindowDisplay::ToggleFullScreen() {
+  if (handed_) return;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
@@ -376,7 +443,9 @@ void WindowDisplay::Close() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
+  // A handed window stays as it is: SDL lets go of it without destroying it.
   window_ = nullptr;
+  handed_ = false;
   if (video_started_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -585,6 +586,99 @@ TEST_F(WindowEndToEndTest, CtrlAltRStartsAndStopsARecording) {
   // The first lasted a second of the doodle, which changed in every frame.
   const testing::GifRead first = ExpectRealTimeRecording(recordings[0], 1000ms, 5000ms);
   EXPECT_GE(first.frames.size(), 10u);
+}
+
+// --- Unattended, and as a screensaver's display hack ---
+
+// The title's wait would end by itself after its five seconds: a key, or the mouse moved
+// in the window, ends the run at once instead, as a screensaver ends.
+TEST_F(WindowEndToEndTest, UnattendedAKeyOrAMovementOfTheMouseEndsTheRun) {
+  const std::pair<const char*, const char*> ends[] = {
+      {"a key", "key x"},
+      // Twice: the first movement SDL sees may only tell it where the mouse is.
+      {"the mouse", "mousemove_relative 40 40 sleep 0.3 mousemove_relative 40 40"},
+  };
+  for (const auto& [what, command] : ends) {
+    SCOPED_TRACE(what);
+    fs::remove_all(work_ / "snap");
+    ASSERT_TRUE(Start({"--screensaver", "--scale", "1"}))
+        << testing::ReadFile(work_ / "stderr.txt");
+    ASSERT_EQ(server_->Run(std::string("xdotool ") + command), 0) << command;
+    ExpectCleanEnd();
+    // It ended at the title, before the doodling began.
+    EXPECT_FALSE(fs::exists(work_ / "snap" / "wait-2.png"));
+  }
+}
+
+// A window of another program's, handed over by its id as a screensaver hands one to its
+// display hack, or by the screensaver's variable: the picture is drawn into it at the
+// largest whole scale that fits, centred on black (painted over the window's own colour),
+// and SIGTERM ends the hack within half a second, leaving the window as it was and nothing
+// of the program running.
+TEST_F(WindowEndToEndTest, AHandedWindowShowsThePictureScaledAndCentredAndSigtermEndsIt) {
+  struct Case {
+    const char* name;
+    const char* size;
+    Placement at;
+    bool by_variable;  // XSCREENSAVER_WINDOW with --root, else -window-id
+  };
+  const Case cases[] = {
+      {"by id, scale 2", "1280x1000", {1280, 1000, 0, 20, 2}, false},
+      {"by the variable, scale 1", "1000x700", {1000, 700, 180, 110, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work_ / "snap");
+    const std::string title = std::string("handed ") + c.size;
+    ChildProcess owner({MORVANE_FOREIGN_WINDOW, c.size, title}, WithEnvironment({}), work_,
+                       work_ / "owner.txt");
+    const std::optional<std::string> handed = server_->FindWindow(title, kStartTime);
+    ASSERT_TRUE(handed) << testing::ReadFile(work_ / "owner.txt");
+    std::vector<std::string> argv = {MORVANE_BINARY, "--clock", "12:00:00", "--snapshot",
+                                     (work_ / "snap").string()};
+    std::map<std::string, std::string> environment;
+    if (c.by_variable) {
+      argv.push_back("--root");
+      environment["XSCREENSAVER_WINDOW"] = *handed;
+    } else {
+      argv.insert(argv.end(), {"-window-id", *handed});
+    }
+    program_ = std::make_unique<ChildProcess>(argv, WithEnvironment(environment), work_,
+                                              work_ / "stderr.txt");
+    const auto title_picture = LoadWhenWritten(work_ / "snap" / "wait-1.png", kStartTime);
+    ASSERT_TRUE(title_picture) << testing::ReadFile(work_ / "stderr.txt");
+    window_ = *handed;
+    EXPECT_TRUE(WindowShows(*title_picture, c.at));
+    // The program made no window of its own.
+    EXPECT_FALSE(server_->HasWindow(kTitle));
+
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(program_->pid(), SIGTERM), 0);
+    const std::optional<int> status = program_->WaitForExit(kEndTime);
+    const auto took = std::chrono::steady_clock::now() - sent;
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_LT(took, 500ms);
+    // Ended through the normal end, by the run's status or by the signal itself.
+    EXPECT_TRUE(*status == 0 || *status == 128 + SIGTERM) << *status;
+    EXPECT_EQ(testing::ReadFile(work_ / "stderr.txt"), "");
+    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(program_->pid()))) << "left running";
+    // The window is its owner's still.
+    EXPECT_TRUE(server_->FindWindow(title, 1s));
+  }
+}
+
+// A value of the screensaver's variable that is no window's id is refused in one line.
+TEST_F(WindowEndToEndTest, AScreensaverWindowThatIsNoIdIsRefusedBeforeAnythingRuns) {
+  const std::vector<std::string> argv = {MORVANE_BINARY, "--root"};
+  program_ = std::make_unique<ChildProcess>(
+      argv, WithEnvironment({{"XSCREENSAVER_WINDOW", "0xnot"}}), work_, work_ / "stderr.txt");
+  const std::optional<int> status = program_->WaitForExit(kEndTime);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 2);
+  EXPECT_EQ(testing::ReadFile(work_ / "stderr.txt"),
+            "morvane: XSCREENSAVER_WINDOW '0xnot' is not a window's id (a whole number, decimal "
+            "or 0x hexadecimal)\n");
+  EXPECT_FALSE(server_->HasWindow(kTitle));
 }
 
 }  // namespace
