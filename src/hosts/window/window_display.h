@@ -18,6 +18,7 @@
 
 namespace morvane {
 
+class HandedWindowErrors;
 class XWindowAsked;
 
 // SDL's video and the window "MORVANE", or a window of another program's that it is handed
@@ -55,6 +56,9 @@ class WindowDisplay {
   void Present(const PixelStore& picture, const PictureChange* change);
   // The time between two refreshes of the window's display.
   int refresh_interval_ms() const { return refresh_interval_ms_; }
+  // Whether the window handed over is gone: its owner destroyed it (as a screensaver does
+  // as it ends), and nothing can be drawn into it any more.
+  bool handed_window_lost() const;
   // What the picture is put on the screen with, for --verbose.
   const std::string& way() const { return way_; }
   // Destroys the window and stops SDL's video; nothing is left open.
@@ -71,9 +75,10 @@ class WindowDisplay {
   void PresentIntoSurface(const PixelStore& picture, const PictureChange* change);
 
   SDL_Window* window_ = nullptr;
-  bool handed_ = false;                // the window is another program's
-  std::unique_ptr<XWindowAsked> x11_;  // under X11 only
-  SDL_Renderer* renderer_ = nullptr;   // with a graphics driver only
+  bool handed_ = false;                                // the window is another program's
+  std::unique_ptr<XWindowAsked> x11_;                  // under X11 only
+  std::unique_ptr<HandedWindowErrors> handed_errors_;  // while a window handed over is drawn
+  SDL_Renderer* renderer_ = nullptr;                   // with a graphics driver only
   SDL_Texture* texture_ = nullptr;
   bool video_started_ = false;
   int refresh_interval_ms_ = 16;

@@ -132,7 +132,8 @@ void WindowThread::Handle(const SDL_Event& event) {
 }
 
 bool WindowThread::Refresh(Clock::time_point now) {
-  if (EndSignals::Raised()) link_.EndRun();
+  // A window handed over that its owner has destroyed ends the run as a closed one does.
+  if (EndSignals::Raised() || display_.handed_window_lost()) link_.EndRun();
   bool stop = false;
   bool show = false;
   Palette palette{};
