@@ -3,6 +3,7 @@
 // xdotool and looked at with a screenshot tool, as a person would.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -679,6 +680,79 @@ TEST_F(WindowEndToEndTest, AScreensaverWindowThatIsNoIdIsRefusedBeforeAnythingRu
             "morvane: XSCREENSAVER_WINDOW '0xnot' is not a window's id (a whole number, decimal "
             "or 0x hexadecimal)\n");
   EXPECT_FALSE(server_->HasWindow(kTitle));
+}
+
+// The processes of the program that run as this user.
+std::vector<pid_t> ProgramsOf(uid_t user) {
+  std::vector<pid_t> found;
+  const fs::path program = fs::canonical(MORVANE_BINARY);
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code error;
+    struct stat owner {};
+    if (stat(entry.path().c_str(), &owner) != 0 || owner.st_uid != user) continue;
+    if (fs::read_symlink(entry.path() / "exe", error) == program) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// Under the real daemon, run as a user who is not root (it launches no hacks for root) with a
+// settings file that lists the hack: activated, it hands the hack its window in
+// XSCREENSAVER_WINDOW, and the screen shows the program's title at the largest whole scale,
+// centred; deactivated, it ends the hack with SIGTERM, and nothing of the program is left.
+TEST_F(WindowEndToEndTest, UnderTheRealScreensaverDaemonTheHackShowsTheDoodleAndEndsWithIt) {
+  if (std::string(MORVANE_XSCREENSAVER).empty() || std::string(MORVANE_SETPRIV).empty()) {
+    GTEST_SKIP() << "xscreensaver or setpriv is not installed";
+  }
+  constexpr uid_t kNobody = 65534;
+  const fs::path home = work_ / "home";
+  fs::create_directories(home);
+  fs::permissions(home, fs::perms::all);
+  const fs::path snap = home / "snap";
+  {
+    std::ofstream settings(home / ".xscreensaver");
+    settings << "mode: one\nselected: 0\ntimeout: 1:00:00\ncycle: 0:00:00\nlock: False\n"
+                "fade: False\nunfade: False\nsplash: False\ndpmsEnabled: False\n"
+                "programs: \\\n  "
+             << MORVANE_BINARY << " --root --clock 12:00:00 --snapshot " << snap.string()
+             << " \\n\\\n\n";
+  }
+  const std::vector<std::string> as_nobody = {MORVANE_SETPRIV, "--reuid=65534", "--regid=65534",
+                                              "--clear-groups"};
+  const auto command = [&](const std::string& what) {
+    std::string line = "env HOME=" + home.string();
+    for (const std::string& word : as_nobody) line += " " + word;
+    return server_->Run(line + " xscreensaver-command " + what + " >/dev/null 2>&1");
+  };
+  std::vector<std::string> daemon = as_nobody;
+  daemon.insert(daemon.end(), {MORVANE_XSCREENSAVER, "--no-splash"});
+  ChildProcess screensaver(daemon, WithEnvironment({{"HOME", home.string()}}), home,
+                           work_ / "daemon.txt");
+  // The daemon answers once it is up.
+  const auto until = std::chrono::steady_clock::now() + kStartTime;
+  while (command("-activate") != 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(100ms);
+  }
+  const auto title = LoadWhenWritten(snap / "wait-1.png", kStartTime);
+  ASSERT_TRUE(title) << testing::ReadFile(work_ / "daemon.txt");
+  ASSERT_EQ(ProgramsOf(kNobody).size(), 1U);
+  window_ = "root";
+  // 1280x1024: twice the picture's size, 32 rows of black above and below.
+  EXPECT_TRUE(WindowShows(*title, {1280, 1024, 0, 32, 2}));
+
+  ASSERT_EQ(command("-deactivate"), 0);
+  const auto gone_by = std::chrono::steady_clock::now() + kEndTime;
+  while (!ProgramsOf(kNobody).empty() && std::chrono::steady_clock::now() < gone_by) {
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_TRUE(ProgramsOf(kNobody).empty()) << "the hack is still running";
+  // Ended through its normal end: the picture at the end written, nothing said.
+  EXPECT_TRUE(LoadWhenWritten(snap / "exit.png", 5s));
+  EXPECT_EQ(testing::ReadFile(work_ / "daemon.txt").find("X Error"), std::string::npos)
+      << testing::ReadFile(work_ / "daemon.txt");
+  command("-exit");
+  screensaver.WaitForExit(kEndTime);
 }
 
 }  // namespace
