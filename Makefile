@@ -87,23 +87,36 @@ install: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
-# A release build for /usr with Debian's hardening flags and its games folder; CPack
-# strips the program.
+# A release build for /usr with Debian's hardening flags and its games folder, without the
+# tests (and their framework, which cannot be found there); CPack splits the debug symbols
+# off into the -dbgsym package. The packages' times are those of the last commit (of the
+# newest changelog entry outside a git checkout; SOURCE_DATE_EPOCH when it is set), so that
+# a commit gives the same packages, byte for byte, whenever they are built.
+PACKAGE_TIME = $${SOURCE_DATE_EPOCH:-$$(git -C $(CURDIR) log -1 --format=%ct 2>/dev/null || \
+  dpkg-parsechangelog -l $(CURDIR)/data/changelog -S Timestamp)}
 package:
 	@sh tools/install-deps.sh --package
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON \
-	  -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DCMAKE_INSTALL_BINDIR=games -DCMAKE_STRIP=$(CURDIR)/tools/strip-like-debian.sh \
+	  -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$(PACKAGE_TIME) cpack -G DEB
 
-# Installs into temporary folders and checks what was installed, then builds the package
-# and checks it (with lintian, which is slow, once).
+# Installs into temporary folders and checks what was installed, then builds the packages
+# and checks them (with lintian, which is slow, once), then tries them in a clean system
+# with piuparts (its system kept as a tarball in $(PACKAGE_BUILD)/piuparts/).
 test-install: test-deps build
 	MAKE="$(MAKE)" JOBS=$(JOBS) bash tests/install/check_install.sh $(BUILD)
 	MAKE="$(MAKE)" JOBS=$(JOBS) bash tests/install/check_package.sh $(PACKAGE_BUILD)
+	MAKE="$(MAKE)" JOBS=$(JOBS) bash tests/install/check_piuparts.sh $(PACKAGE_BUILD)
+
+# The README's pictures in docs/, made again by the program (a test checks that they are
+# still what it makes).
+.PHONY: readme-pictures
+readme-pictures: build
+	cmake --build $(BUILD) --target readme-pictures
 
 bench: build
 	./$(BUILD)/bench/morvane_bench $(BENCH_ARGS)
@@ -115,6 +128,7 @@ bench-window: build
 web-deps:
 	@sh tools/install-deps.sh --web
 
+# The page's icons are drawn by the native build (make_icons, with libpng).
 web: web-deps build
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON \
 	  -DCMAKE_CROSSCOMPILING_EMULATOR="$$(command -v node)" \

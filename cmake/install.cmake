@@ -4,35 +4,31 @@
 # goes; and the Debian package made from it all with CPack.
 include(GNUInstallDirs)
 
-# The project's one application id, the name of its desktop entry, icons and metadata.
-set(MORVANE_ID io.github.morvane.morvane)
-
-# The release, from the newest entry of the changelog: its version must be the project's,
-# and its date and signature are the release date and the package's maintainer.
+# The release, from the newest entry of the changelog (whose version is the project's): its
+# date and signature are the release date and the package's maintainer.
 file(STRINGS ${PROJECT_SOURCE_DIR}/data/changelog changelog_lines)
-list(GET changelog_lines 0 changelog_head)
-if(NOT changelog_head MATCHES "^morvane \\(([^)]+)\\) ")
-  message(FATAL_ERROR "data/changelog: the first line names no version: ${changelog_head}")
-endif()
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "data/changelog: the newest entry is for ${CMAKE_MATCH_1}, "
-                      "the project is ${PROJECT_VERSION}")
-endif()
 list(FILTER changelog_lines INCLUDE REGEX "^ -- ")
 list(GET changelog_lines 0 changelog_signature)
 if(NOT changelog_signature MATCHES
-   "^ -- (.+ <[^>]+>)  [A-Z][a-z][a-z], ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+   "^ -- (.+ <[^>]+>)  [A-Z][a-z][a-z], ([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
   message(FATAL_ERROR "data/changelog: the newest signature is not understood: "
                       "${changelog_signature}")
 endif()
 set(MORVANE_MAINTAINER "${CMAKE_MATCH_1}")
+set(day ${CMAKE_MATCH_2})
+set(month_name ${CMAKE_MATCH_3})
+set(year ${CMAKE_MATCH_4})
+string(LENGTH "${day}" day_digits)
+if(day_digits EQUAL 1)
+  set(day "0${day}")
+endif()
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(FIND months ${CMAKE_MATCH_3} month_index)
+list(FIND months ${month_name} month_index)
 math(EXPR month "${month_index} + 1")
 if(month LESS 10)
   set(month "0${month}")
 endif()
-set(MORVANE_RELEASE_DATE "${CMAKE_MATCH_4}-${month}-${CMAKE_MATCH_2}")
+set(MORVANE_RELEASE_DATE "${year}-${month}-${day}")
 
 set(DATA_DIR ${CMAKE_BINARY_DIR}/data)
 file(MAKE_DIRECTORY ${DATA_DIR})
@@ -62,27 +58,30 @@ add_custom_command(
   DEPENDS make_completion
   COMMENT "Making the bash completion")
 
-# The icons: the program draws them itself. A headless run at a fixed time of day doodles
-# 600,000 pixels; the square across the whole height of the frame, at its middle, is cut
-# out of the report's picture and scaled to each size.
-set(ICON_SIZES 16 32 48 64 128 256)
-set(ICON_FILES)
+# The icons, drawn by make_icons at each size (see tools/icon_design.h), and the scalable
+# one; the page's favicon and manifest take theirs from here too.
+set(ICON_SIZES 16 24 32 48 64 128 192 256 512)
+set(ICON_DIR ${DATA_DIR}/icons/hicolor)
+set(ICON_FILES ${ICON_DIR}/scalable/apps/${MORVANE_ID}.svg)
 foreach(size ${ICON_SIZES})
-  list(APPEND ICON_FILES ${DATA_DIR}/icons/hicolor/${size}x${size}/apps/${MORVANE_ID}.png)
+  list(APPEND ICON_FILES ${ICON_DIR}/${size}x${size}/apps/${MORVANE_ID}.png)
 endforeach()
-add_executable(make_icons tools/make_icons.cpp)
-target_link_libraries(make_icons PRIVATE PNG::PNG)
 add_custom_command(
   OUTPUT ${ICON_FILES}
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${DATA_DIR}/icon-run ${DATA_DIR}/icons
-  COMMAND morvane --headless --clock 12:00:00 --keys space,+600000,space,space
-          --snapshot ${DATA_DIR}/icon-run
-  COMMAND make_icons ${DATA_DIR}/icon-run/wait-2.png 95 0 450 ${DATA_DIR}/icons/hicolor
-          ${MORVANE_ID} ${ICON_SIZES}
-  DEPENDS morvane make_icons
-  COMMENT "Making the icons from a headless run")
+  COMMAND make_icons theme ${ICON_DIR} ${MORVANE_ID} ${ICON_SIZES}
+  DEPENDS make_icons
+  COMMENT "Drawing the icons")
+add_custom_target(morvane_icons DEPENDS ${ICON_FILES})
 
-configure_file(data/${MORVANE_ID}.metainfo.xml.in ${DATA_DIR}/${MORVANE_ID}.metainfo.xml @ONLY)
+# The AppStream metadata, its releases made from every entry of the changelog.
+add_executable(make_metainfo tools/make_metainfo.cpp)
+add_custom_command(
+  OUTPUT ${DATA_DIR}/${MORVANE_ID}.metainfo.xml
+  COMMAND make_metainfo ${PROJECT_SOURCE_DIR}/data/${MORVANE_ID}.metainfo.xml.in
+          ${PROJECT_SOURCE_DIR}/data/changelog ${DATA_DIR}/${MORVANE_ID}.metainfo.xml
+  DEPENDS make_metainfo ${PROJECT_SOURCE_DIR}/data/${MORVANE_ID}.metainfo.xml.in
+          ${PROJECT_SOURCE_DIR}/data/changelog
+  COMMENT "Making the AppStream metadata with the changelog's releases")
 configure_file(data/changelog ${DATA_DIR}/changelog COPYONLY)
 add_custom_command(
   OUTPUT ${DATA_DIR}/changelog.gz
@@ -90,13 +89,14 @@ add_custom_command(
   DEPENDS ${DATA_DIR}/changelog)
 
 add_custom_target(morvane_data ALL
-  DEPENDS ${DATA_DIR}/morvane.6.gz ${DATA_DIR}/morvane.bash ${ICON_FILES}
-          ${DATA_DIR}/changelog.gz)
+  DEPENDS ${DATA_DIR}/morvane.6.gz ${DATA_DIR}/morvane.bash
+          ${DATA_DIR}/${MORVANE_ID}.metainfo.xml ${DATA_DIR}/changelog.gz)
+add_dependencies(morvane_data morvane_icons)
 
 install(TARGETS morvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${DATA_DIR}/morvane.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES data/${MORVANE_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(DIRECTORY ${DATA_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(DIRECTORY ${ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${DATA_DIR}/${MORVANE_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${DATA_DIR}/morvane.bash RENAME morvane
@@ -132,7 +132,15 @@ The picture has 640 by 480 pixels in 16 colours and is shown in a window
 that keeps its shape, or in full screen. Host options run it without a
 window, script its keyboard, freeze its clock and save its pictures, without
 changing a pixel of what it draws.")
-set(CPACK_STRIP_FILES ON)
+# The debug symbols go into a package of their own, morvane-dbgsym, as Debian keeps them:
+# CPack splits them off the program by its build id and strips it. Before that the program
+# loses what Debian's own packaging removes besides (see tools/package_strip.cmake).
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/tools/package_strip.cmake)
+# CMake 3.25 makes that package with faults that lintian finds; it is made again without them
+# (see tools/package_dbgsym.cmake).
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/tools/package_dbgsym.cmake)
 # One package of everything but the licence's text.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)

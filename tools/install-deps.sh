@@ -7,15 +7,25 @@
 # the exact apt-get line and stops.
 set -eu
 
-packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev libgtest-dev unifont libchafa-dev"
-if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then
-  # The Debian package: dpkg-shlibdeps and dpkg-buildflags, and file, which CPack uses.
+packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev unifont libchafa-dev"
+if [ "${1:-}" = "--package" ]; then
+  # The Debian package, which builds no tests: dpkg-shlibdeps, dpkg-buildflags, dpkg-deb and
+  # dpkg-parsechangelog, and file, which CPack uses.
+  packages="$packages dpkg-dev file"
+else
+  # Every other build builds the tests.
+  packages="$packages libgtest-dev"
+fi
+if [ "${1:-}" = "--test" ]; then
   packages="$packages dpkg-dev file"
 fi
 if [ "${1:-}" = "--test" ]; then
   packages="$packages xvfb xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev valgrind"
   # The checks of an installation: its validators, the manual's renderer, the completion.
   packages="$packages desktop-file-utils appstream mandoc man-db lintian bash-completion"
+  # The scalable icon drawn for comparison with the drawn sizes; the package tried in a
+  # clean system.
+  packages="$packages librsvg2-bin piuparts debootstrap"
   # The terminal host's checks: a terminal to run it in, and a sixel decoder.
   packages="$packages tmux libsixel-bin"
   # The screensaver's checks: the real daemon, and a validator of its settings file.

@@ -4,8 +4,9 @@
 // Writes OUTPUT, the bash completion of morvane: the options from the host option table
 // that --help prints from, and after --keys every key name the key script accepts, item
 // after item. An option's value is completed by its placeholder: SCRIPT with key names,
-// DIR with folders, FILE with files, anything else not at all. On failure it prints one
-// line to standard error and exits with status 1 (2 for bad usage).
+// DIR with folders, FILE with files, FILE.gif with GIF files and folders, anything else not
+// at all. On failure it prints one line to standard error and exits with status 1 (2 for
+// bad usage).
 
 #include <filesystem>
 #include <fstream>
@@ -64,8 +65,10 @@ struct ValueCompletion {
   std::string_view placeholder;
   std::string_view command;
 };
-constexpr ValueCompletion kValueCompletions[] = {
-    {"SCRIPT", "_morvane_keys"}, {"DIR", "_filedir -d"}, {"FILE", "_filedir"}};
+constexpr ValueCompletion kValueCompletions[] = {{"SCRIPT", "_morvane_keys"},
+                                                 {"DIR", "_filedir -d"},
+                                                 {"FILE", "_filedir"},
+                                                 {"FILE.gif", "_filedir gif"}};
 
 bool HasValueCompletion(std::string_view placeholder) {
   for (const ValueCompletion& completion : kValueCompletions) {

@@ -26,7 +26,10 @@ const replace = (pattern, by) => {
 };
 replace(/<link rel="manifest"[^>]*>\n/, '');
 replace(/<link rel="apple-touch-icon"[^>]*>\n/, '');
-replace(/href="icon-32.png"/, `href="data:image/png;base64,${read('icon-32.png').toString('base64')}"`);
+for (const icon of ['icon-32.png', 'icon-16.png']) {
+  replace(new RegExp(`href="${icon}"`),
+          `href="data:image/png;base64,${read(icon).toString('base64')}"`);
+}
 replace(/<script src="page.js"><\/script>/,
         `<script id="embedded-wasm" type="application/octet-stream">${read('morvane.wasm').toString('base64')}</script>\n` +
         inline('page.js'));

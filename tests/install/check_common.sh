@@ -16,6 +16,16 @@ fail() {
 }
 pass() { echo "ok: $*"; }
 
+# expect_empty WHAT FILE: passes when the tool's output in FILE is empty.
+expect_empty() {
+  if [ -s "$2" ]; then
+    fail "$1:"
+    cat "$2" >&2
+  else
+    pass "$1"
+  fi
+}
+
 # finish NAME: exits with a failure when any check failed.
 finish() {
   if [ "$failures" -gt 0 ]; then

@@ -38,16 +38,6 @@ check_file_list() {
   fi
 }
 
-# expect_empty WHAT FILE: passes when the tool's output in FILE is empty.
-expect_empty() {
-  if [ -s "$2" ]; then
-    fail "$1:"
-    cat "$2" >&2
-  else
-    pass "$1"
-  fi
-}
-
 usr=$work/usr-dest
 install_into "$usr" /usr
 check_file_list "$usr" /usr
@@ -135,13 +125,31 @@ for check in "validate --pedantic $prefix/share/metainfo/$id.metainfo.xml" "vali
   fi
 done
 
-# Each icon is as large as its folder says.
+# The metadata's releases are the changelog's entries, as dpkg reads them: every version,
+# newest first, with the day of its signature.
+releases=$(sed -n 's/^ *<release version="\([^"]*\)" date="\([^"]*\)">$/\1 \2/p' \
+  "$prefix/share/metainfo/$id.metainfo.xml")
+entries=$(dpkg-parsechangelog -l "$root/data/changelog" --all --format rfc822 |
+  awk '/^Version: / { version = $2 }
+       /^Date: / { month = index("JanFebMarAprMayJunJulAugSepOctNovDec", $4)
+                   printf "%s %s-%02d-%02d\n", version, $5, (month + 2) / 3, $3 }')
+if [ -n "$entries" ] && [ "$releases" = "$entries" ]; then
+  pass "the metadata's releases are the changelog's: $(echo "$releases" | paste -sd ',')"
+else
+  fail "the metadata's releases differ from the changelog's entries (- changelog, + metadata):"
+  diff <(echo "$entries") <(echo "$releases") >&2 || true
+fi
+
+# Each icon is as large as its folder says, with a transparent ground; the scalable one is
+# an SVG picture.
 for icon in "$prefix"/share/icons/hicolor/*/apps/$id.png; do
   size=$(basename "$(dirname "$(dirname "$icon")")")
-  if ! file "$icon" | grep -q "PNG image data, ${size/x/ x }, "; then
-    fail "$icon is not a ${size} PNG: $(file -b "$icon")"
+  if ! file "$icon" | grep -q "PNG image data, ${size/x/ x }, 8-bit/color RGBA, "; then
+    fail "$icon is not a ${size} RGBA PNG: $(file -b "$icon")"
   fi
 done
+svg=$prefix/share/icons/hicolor/scalable/apps/$id.svg
+file "$svg" | grep -q "SVG Scalable Vector Graphics image" || fail "$svg is not an SVG: $(file -b "$svg")"
 
 # The completion, as bash would ask for it when the cursor is at the end of the line: the
 # line split into words at blanks and around '=' (as bash's word breaks do); the answers
@@ -160,7 +168,7 @@ complete_line() {
     _morvane morvane "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
     printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd " "' _ "$completion" "$1"
 }
-mkdir -p "$work/pick/shots" && touch "$work/pick/shotlist"
+mkdir -p "$work/pick/shots" && touch "$work/pick/shotlist" "$work/pick/shot.gif"
 all_options=$(echo "$help_options" | paste -sd " ")
 while IFS='|' read -r line expected; do
   expected=${expected//@WORK@/$work}
@@ -182,6 +190,8 @@ morvane --keys ctrl+1|
 morvane --keys space,+10|
 morvane --clock |
 morvane --snapshot @WORK@/pick/sho|@WORK@/pick/shots
+morvane --record @WORK@/pick/sho|@WORK@/pick/shot.gif @WORK@/pick/shots
+morvane --record=@WORK@/pick/shot.|@WORK@/pick/shot.gif
 CASES
 
 finish check_install

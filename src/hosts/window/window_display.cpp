@@ -15,6 +15,7 @@
 
 #include "hosts/window/display_check.h"
 #include "hosts/window/picture_layout.h"
+#include "hosts/window/window_identity.h"
 #include "platform/environment.h"
 
 namespace morvane {
@@ -243,6 +244,9 @@ WindowDisplay::Opened WindowDisplay::Open(const WindowSettings& settings, std::s
     Close();
     return opened;
   }
+  // After the renderer, for which SDL may have made the window anew; a handed window keeps
+  // its owner's.
+  if (!handed_) SetWindowIcon(window_);
   // Keys are read as keys; no text input method is wanted, and the mouse means nothing,
   // unless its movement ends the run.
   SDL_StopTextInput();
@@ -279,6 +283,7 @@ WindowDisplay::Opened WindowDisplay::StartVideo(std::string& why) {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  ClaimWindowClass();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = VideoStartCause(SdlError(), environment);
     SDL_Quit();
