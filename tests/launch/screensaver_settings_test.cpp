@@ -4,9 +4,9 @@
 // the form the program reads, and each slider's range and default must be values it takes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,15 +33,25 @@ struct Element {
 };
 std::vector<Element> Elements(const std::string& text) {
   std::vector<Element> elements;
-  const std::regex tag(R"(<([A-Za-z_][\w-]*)((?:\s+[\w-]+="[^"]*")*)\s*/?>)");
-  const std::regex attribute(R"(([\w-]+)="([^"]*)\")");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator();
-       ++it) {
-    Element element{(*it)[1], {}};
-    const std::string attributes = (*it)[2];
-    for (auto at = std::sregex_iterator(attributes.begin(), attributes.end(), attribute);
-         at != std::sregex_iterator(); ++at) {
-      element.attributes[(*at)[1]] = (*at)[2];
+  const auto is_name = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+  };
+  for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at)) {
+    ++at;
+    // Declarations, comments and end tags hold no attributes of the settings.
+    if (at >= text.size() || !is_name(text[at])) continue;
+    Element element;
+    while (at < text.size() && is_name(text[at])) element.name += text[at++];
+    for (;;) {
+      while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+      if (at >= text.size() || !is_name(text[at])) break;
+      std::string name;
+      while (at < text.size() && is_name(text[at])) name += text[at++];
+      if (text.compare(at, 2, "=\"") != 0) break;
+      const std::size_t end = text.find('"', at + 2);
+      if (end == std::string::npos) break;
+      element.attributes[name] = text.substr(at + 2, end - at - 2);
+      at = end + 1;
     }
     elements.push_back(std::move(element));
   }
