@@ -21,6 +21,8 @@ if [ "${1:-}" = "--test" ]; then
 fi
 if [ "${1:-}" = "--test" ]; then
   packages="$packages xvfb xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev valgrind"
+  # clang-tidy, for `make tidy` (tools/tidy.sh); its run-clang-tidy runs the files in parallel.
+  packages="$packages clang-tidy"
   # The checks of an installation: its validators, the manual's renderer, the completion.
   packages="$packages desktop-file-utils appstream mandoc man-db lintian bash-completion"
   # The scalable icon drawn for comparison with the drawn sizes; the package tried in a

@@ -111,6 +111,12 @@ bool ReadWindowId(const std::string& text, HostOptions& options, std::string&) {
   return true;
 }
 
+bool ReadTerminalSymbols(const std::string& text, HostOptions& options, std::string&) {
+  if (text != "blocks" && text != "ascii") return false;
+  options.ascii_symbols = text == "ascii";
+  return true;
+}
+
 bool ReadScale(const std::string& text, HostOptions& options, std::string&) {
   int scale = 0;
   if (!ParseCount(text, 64, scale)) return false;
@@ -170,6 +176,12 @@ constexpr HostOptionDescription kRows[] = {
                 "(default 100000), each shown for 1/50 s",
      .read = ReadRecordEvery,
      .refusal = "{given} is not a whole number of polls from 1"},
+    {.name = "--terminal-symbols",
+     .value = "blocks|ascii",
+     .summary = "(terminal) draw with half blocks (blocks, the default) or, for a\n"
+                "font without the block characters, with blanks and text (ascii)",
+     .read = ReadTerminalSymbols,
+     .refusal = "{given} is neither blocks nor ascii"},
     {.name = "--scale",
      .value = "N",
      .summary = "(window) show each pixel N times as large",

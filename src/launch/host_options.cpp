@@ -95,6 +95,10 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
                                  : "--verbose works only in a window, not with --terminal";
     return false;
   }
+  if (options.headless && seen.contains("--terminal-symbols")) {
+    error = "--terminal-symbols works only in a terminal, not with --headless";
+    return false;
+  }
   if (options.headless && (options.scale || options.fullscreen || options.verbose)) {
     error = options.scale        ? "--scale works only in a window, not with --headless"
             : options.fullscreen ? "--fullscreen works only in a window, not with --headless"

@@ -16,6 +16,7 @@ namespace morvane {
 struct HostOptions {
   bool headless = false;                              // --headless
   bool terminal = false;                              // --terminal
+  bool ascii_symbols = false;                         // --terminal-symbols ascii
   std::optional<std::int64_t> clock_ms_of_day;        // --clock HH:MM:SS[.hh]
   std::optional<KeyScript> key_script;                // --keys SCRIPT (headless only)
   std::optional<std::filesystem::path> snapshot_dir;  // --snapshot DIR

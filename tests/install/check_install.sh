@@ -189,6 +189,8 @@ morvane --keys=alt+f1|alt+f1 alt+f10 alt+f11 alt+f12
 morvane --keys ctrl+1|
 morvane --keys space,+10|
 morvane --clock |
+morvane --terminal-symbols |ascii blocks
+morvane --terminal-symbols=a|ascii
 morvane --snapshot @WORK@/pick/sho|@WORK@/pick/shots
 morvane --record @WORK@/pick/sho|@WORK@/pick/shot.gif @WORK@/pick/shots
 morvane --record=@WORK@/pick/shot.|@WORK@/pick/shot.gif

@@ -6,7 +6,7 @@
 namespace morvane {
 namespace {
 
-bool Parse(std::vector<std::string> args, HostOptions& options, std::string& error) {
+bool Parse(const std::vector<std::string>& args, HostOptions& options, std::string& error) {
   return ParseHostOptions(args, options, error);
 }
 
@@ -32,6 +32,11 @@ TEST(HostOptionsTest, AcceptsEveryOption) {
   EXPECT_TRUE(options.help);
   ASSERT_TRUE(Parse({"--terminal", "--speed", "10"}, options, error)) << error;
   EXPECT_TRUE(options.terminal);
+  EXPECT_FALSE(options.ascii_symbols);
+  ASSERT_TRUE(Parse({"--terminal-symbols=ascii"}, options, error)) << error;
+  EXPECT_TRUE(options.ascii_symbols);
+  ASSERT_TRUE(Parse({"--terminal", "--terminal-symbols", "blocks"}, options, error)) << error;
+  EXPECT_FALSE(options.ascii_symbols);
   ASSERT_TRUE(Parse({}, options, error));
   EXPECT_FALSE(options.headless);
   EXPECT_FALSE(options.terminal);
@@ -110,6 +115,9 @@ TEST(HostOptionsTest, RejectsBadInputWithOneLineNamingIt) {
       {{"--headless", "--scale", "2"}, "--scale"},
       {{"--terminal", "--headless", "--keys", "a"}, "--terminal and --headless"},
       {{"--terminal", "--scale", "2"}, "--scale works only in a window, not with --terminal"},
+      {{"--terminal-symbols", "utf8"}, "--terminal-symbols 'utf8' is neither blocks nor ascii"},
+      {{"--headless", "--keys", "a", "--terminal-symbols", "ascii"},
+       "--terminal-symbols works only in a terminal"},
       {{"--stats=yes"}, "--stats"},
       {{"--snapshot", ""}, "--snapshot"},
       // What was typed is quoted with its control characters spelled out.

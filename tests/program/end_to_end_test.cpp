@@ -10,12 +10,14 @@
 #include "runtime/format_count.h"
 #include "screen/default_palette.h"
 #include "screen/glyphs.h"
+#include "support/png_reading.h"
 #include "support/program_run.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadIndexedPng;
 
 // Runs morvane with these arguments (split at blanks) in `work`.
 testing::ProgramRun RunMorvane(const std::string& args, const fs::path& work) {

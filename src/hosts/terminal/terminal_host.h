@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "hosts/terminal/terminal_symbols.h"
 #include "platform/environment.h"
 #include "platform/host.h"
 #include "platform/pacing/live_pace.h"
@@ -19,7 +20,9 @@ namespace morvane {
 // the pace, Ctrl+Alt+S saves the picture in the current folder. Unattended (the screensaver),
 // any key ends the run instead, as a screensaver ends.
 std::unique_ptr<Host> MakeTerminalHost(const Environment& environment, LivePace& pace,
-                                       Process& process, bool unattended = false);
+                                       Process& process,
+                                       TerminalSymbols symbols = TerminalSymbols::kBlocks,
+                                       bool unattended = false);
 
 // Whether standard input and standard output are both a terminal.
 bool StandardStreamsAreTerminal();

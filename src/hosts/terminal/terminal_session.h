@@ -9,7 +9,8 @@
 namespace morvane {
 
 // The terminal taken over for the run: its settings put to raw mode, the alternate screen,
-// the cursor hidden, and everything given back as found at every end, including a crash
+// the cursor hidden, bracketed paste on, and everything given back as found, with the input
+// not read discarded, at every end, including a crash
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT: the settings are given back and the signal
 // goes on to kill the process as it would have). Also catches the signals that concern a
 // terminal (SIGWINCH, SIGTSTP, SIGCONT) as flags for the program's thread to look at.

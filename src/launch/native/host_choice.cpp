@@ -45,14 +45,18 @@ std::unique_ptr<Host> ChooseHost(const HostOptions& options, const Environment& 
     return std::make_unique<HeadlessHost>(options.key_script.value_or(KeyScript{}), process);
   }
 #ifdef MORVANE_HAVE_TERMINAL
-  if (options.terminal) return MakeTerminalHost(environment, pace, process, options.unattended());
+  const TerminalSymbols symbols =
+      options.ascii_symbols ? TerminalSymbols::kAscii : TerminalSymbols::kBlocks;
+  if (options.terminal) {
+    return MakeTerminalHost(environment, pace, process, symbols, options.unattended());
+  }
   // Where no display can be reached, the terminal the program was started in shows it.
   std::unique_ptr<Host> host = MakeDisplayHost(options, process, pace, usage_error);
   std::string why;
   // A window handed over is drawn into or nowhere.
   const bool handed = options.window_id || options.root;
   if (host != nullptr && !handed && StandardStreamsAreTerminal() && !host->CanShowPicture(why)) {
-    return MakeTerminalHost(environment, pace, process, options.unattended());
+    return MakeTerminalHost(environment, pace, process, symbols, options.unattended());
   }
   return host;
 #else

@@ -21,11 +21,11 @@
 
 #include "child_process.h"
 #include "hosts/window/picture_layout.h"
-#include "platform/capture/png_file.h"
 #include "program/color_picker.h"
 #include "screen/default_palette.h"
 #include "screen/glyphs.h"
 #include "support/gif_reading.h"
+#include "support/png_reading.h"
 #include "x_server.h"
 
 namespace morvane {
@@ -34,6 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::ChildProcess;
+using testing::ReadIndexedPng;
 using testing::Screenshot;
 using testing::XServer;
 
@@ -500,7 +501,7 @@ std::vector<fs::path> KeyRecordings(const fs::path& folder) {
 // hundredth of a second of rounding and one last frame of 1/50 s).
 testing::GifRead ExpectRealTimeRecording(const fs::path& gif, std::chrono::milliseconds at_least,
                                          std::chrono::milliseconds at_most) {
-  const testing::GifRead read = testing::ReadGif(gif);
+  testing::GifRead read = testing::ReadGif(gif);
   EXPECT_TRUE(read.ok) << gif << ": " << read.error;
   EXPECT_EQ(read.palette, DefaultPalette);
   int total_cs = 0;
