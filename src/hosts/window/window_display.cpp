@@ -335,10 +335,10 @@ WindowDisplay::Opened WindowDisplay::TakeHandedWindow(std::uint64_t id, std::str
   if (id == WindowSettings::kRootWindow) id = XWindowAsked::ScreenRoot();
   char named[32];
   std::snprintf(named, sizeof named, "0x%llx", static_cast<unsigned long long>(id));
-  window_ =
-      id == 0
-          ? nullptr
-          : SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(id)));
+  // SDL takes an X window's id in the place of a pointer.
+  const void* data = reinterpret_cast<const void*>(  // NOLINT(performance-no-int-to-ptr)
+      static_cast<std::uintptr_t>(id));
+  window_ = id == 0 ? nullptr : SDL_CreateWindowFrom(data);
   if (window_ == nullptr) {
     why = std::string("the window ") + named + " cannot be drawn into: " + SdlError();
     return Opened::kNo;
