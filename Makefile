@@ -10,7 +10,8 @@ FUZZ_BUILD ?= build-fuzz
 # The ThreadSanitizer build: only the programs that the window's and the keyboard's tests
 # run, and only those tests, where the program's thread and the window's meet.
 THREAD_BUILD ?= build-tsan
-THREAD_TARGETS = morvane morvane_tests morvane_window_tests morvane_close_window
+THREAD_TARGETS = morvane morvane_tests morvane_window_tests morvane_close_window \
+  morvane_foreign_window
 THREAD_TESTS = ^(DoodlingLoop|Key|PauseHold|Paced|Pacer|FrameHandover|LivePace|HeadlessKeyboard|Window|NoDisplay|DisplayCheck|Screenshot|SdlKeys|PictureLayout|ScaledPainter|GifRecorder|Recording)
 FUZZ_SECONDS ?= 30
 # `make install` puts the program under PREFIX (inside DESTDIR when that is set);
@@ -25,8 +26,8 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps test-deps configure build run test test-sanitize test-thread test-fuzz bench \
-  clean
+.PHONY: all deps test-deps configure build run check tidy test test-sanitize test-thread \
+  test-fuzz bench clean
 .PHONY: install package test-install
 .PHONY: web-deps web serve-web test-web bench-web
 
@@ -51,12 +52,24 @@ build: deps configure
 run: build
 	./$(BUILD)/morvane $(ARGS)
 
-# Configured again after the test packages are in, so that a build made by `make run`
-# before them gains the tests that need them.
-test: test-deps
+# The build and its normal test suite alone: the quick check while working. Configured
+# again after the test packages are in, so that a build made by `make run` before them
+# gains the tests that need them.
+check: test-deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# clang-tidy (.clang-tidy) on the project's own sources as $(BUILD) compiles them, JOBS
+# files at a time; any finding fails.
+tidy: test-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	sh tools/tidy.sh $(BUILD) $(JOBS)
+
+# Everything: the normal suite, clang-tidy, the installation, the page, and the sanitizer,
+# thread and fuzz builds.
+test: check
+	@$(MAKE) --no-print-directory tidy
 	@$(MAKE) --no-print-directory test-install
 	@$(MAKE) --no-print-directory test-web
 	@$(MAKE) --no-print-directory test-sanitize test-thread test-fuzz

@@ -10,6 +10,7 @@
 #include "launch/host_options.h"
 #include "launch/host_run.h"
 #include "launch/native/host_choice.h"
+#include "launch/native/screensaver_window.h"
 #include "platform/capture/gif_recorder.h"
 #include "platform/capture/gif_writer.h"
 #include "platform/capture/recording_host.h"
@@ -37,7 +38,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   HostOptions options;
   std::string error;
-  if (!ParseHostOptions(args, options, error)) return Refuse(error);
+  const Environment environment = ProcessEnvironment();
+  if (!ParseHostOptions(args, options, error) ||
+      !TakeScreensaverWindow(options, environment, error)) {
+    return Refuse(error);
+  }
   if (options.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
@@ -58,8 +63,7 @@ int main(int argc, char** argv) {
     if (recording == nullptr) return Refuse("--record: " + error);
   }
   Process process;
-  LivePace pace(options.speed);
-  const Environment environment = ProcessEnvironment();
+  LivePace pace(PaceOf(options));
   // The host first: a window is opened before anything else is done, so that options it
   // cannot follow are refused before a snapshot folder is made.
   std::unique_ptr<Host> host = ChooseHost(options, environment, process, pace, error);

@@ -21,6 +21,8 @@ if [ "${1:-}" = "--test" ]; then
 fi
 if [ "${1:-}" = "--test" ]; then
   packages="$packages xvfb xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev valgrind"
+  # clang-tidy, for `make tidy` (tools/tidy.sh); its run-clang-tidy runs the files in parallel.
+  packages="$packages clang-tidy"
   # The checks of an installation: its validators, the manual's renderer, the completion.
   packages="$packages desktop-file-utils appstream mandoc man-db lintian bash-completion"
   # The scalable icon drawn for comparison with the drawn sizes; the package tried in a
@@ -28,6 +30,8 @@ if [ "${1:-}" = "--test" ]; then
   packages="$packages librsvg2-bin piuparts debootstrap"
   # The terminal host's checks: a terminal to run it in, and a sixel decoder.
   packages="$packages tmux libsixel-bin"
+  # The screensaver's checks: the real daemon, and a validator of its settings file.
+  packages="$packages xscreensaver libxml2-utils"
 fi
 # The page (make web): Emscripten, whose optimiser needs node's acorn; its tests drive the
 # system's Chromium through a driver that npm installs.

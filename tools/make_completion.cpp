@@ -4,9 +4,9 @@
 // Writes OUTPUT, the bash completion of morvane: the options from the host option table
 // that --help prints from, and after --keys every key name the key script accepts, item
 // after item. An option's value is completed by its placeholder: SCRIPT with key names,
-// DIR with folders, FILE with files, FILE.gif with GIF files and folders, anything else not
-// at all. On failure it prints one line to standard error and exits with status 1 (2 for
-// bad usage).
+// DIR with folders, FILE with files, FILE.gif with GIF files and folders, a list of words
+// ("blocks|ascii") with those words, anything else not at all. On failure it prints one line to
+// standard error and exits with status 1 (2 for bad usage).
 
 #include <filesystem>
 #include <fstream>
@@ -70,7 +70,17 @@ constexpr ValueCompletion kValueCompletions[] = {{"SCRIPT", "_morvane_keys"},
                                                  {"FILE", "_filedir"},
                                                  {"FILE.gif", "_filedir gif"}};
 
+// Whether the placeholder lists the value's words, as "blocks|ascii".
+bool IsChoice(std::string_view placeholder) {
+  if (placeholder.find('|') == std::string_view::npos) return false;
+  for (const char c : placeholder) {
+    if (c != '|' && (c < 'a' || c > 'z')) return false;
+  }
+  return true;
+}
+
 bool HasValueCompletion(std::string_view placeholder) {
+  if (IsChoice(placeholder)) return true;
   for (const ValueCompletion& completion : kValueCompletions) {
     if (completion.placeholder == placeholder) return true;
   }
@@ -129,6 +139,13 @@ std::string CompletionScript() {
     script += CaseBranch(
         OptionPattern([&](std::string_view value) { return value == completion.placeholder; }),
         completion.command);
+  }
+  for (const HostOptionDescription& option : kHostOptionTable) {
+    if (!IsChoice(option.value)) continue;
+    std::string words(option.value);
+    for (char& c : words) c = c == '|' ? ' ' : c;
+    script += CaseBranch(std::string(option.name),
+                         "COMPREPLY=($(compgen -W \"" + words + "\" -- \"$cur\"))");
   }
   script += CaseBranch(
       OptionPattern([](std::string_view value) { return !HasValueCompletion(value); }), "");

@@ -110,6 +110,10 @@ bool ParseAddressOptions(std::string_view query, HostOptions& options, std::stri
       return false;
     }
   }
+  if (options.screensaver_minutes && !options.screensaver) {
+    error = "the address option screensaver-minutes works only with screensaver";
+    return false;
+  }
   return true;
 }
 

@@ -7,6 +7,12 @@
 
 namespace morvane {
 
+void RunStats::BeginRun() {
+  keys_taken_ = 0;
+  loop_running_ = false;
+  ended_ = false;
+}
+
 void RunStats::KeyWaitBegins() {
   if (next_ != nullptr) next_->KeyWaitBegins();
 }

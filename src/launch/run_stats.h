@@ -16,6 +16,9 @@ class RunStats final : public RunWatcher {
  public:
   explicit RunStats(RunWatcher* next = nullptr) : next_(next) {}
 
+  // A run begins: the figures are of this run from now on (unattended, runs follow).
+  void BeginRun();
+
   void KeyWaitBegins() override;
   void KeyTaken(std::uint64_t poll) override;
   void ProgramEnds(std::uint64_t polls) override;

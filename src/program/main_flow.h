@@ -10,8 +10,12 @@ namespace morvane {
 // Draws the title panel and its six lines in colour 10, then waits for a key.
 void ShowTitleScreen(Services& services);
 
-// Builds the doodling screen and runs the loop (one walk step, one colour check, one
-// pixel and one poll a pass) until a key ends it.
+// Builds the doodling screen (the frame, the black field inside it, the prompt), puts the
+// walker in the middle, stamps the start time and picks the first doodle colour.
+void StartDoodling(WalkerState& state, Services& services);
+
+// StartDoodling, then the doodling loop (one walk step, one colour check, one pixel and
+// one poll a pass; see RunDoodlingLoop) until a key ends it.
 void RunDoodling(WalkerState& state, Services& services);
 
 // Polls the keyboard until a key comes; the key is dropped.

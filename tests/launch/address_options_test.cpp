@@ -26,8 +26,12 @@ TEST(AddressOptionsTest, ReadsEveryOption) {
   ASSERT_TRUE(ParseAddressOptions("%63lock=12%3A00%3A00&&stats=", options, error)) << error;
   EXPECT_EQ(options.clock_ms_of_day, 43'200'000);
   EXPECT_TRUE(options.stats);
+  ASSERT_TRUE(ParseAddressOptions("screensaver&screensaver-minutes=20", options, error)) << error;
+  EXPECT_TRUE(options.screensaver);
+  EXPECT_EQ(options.screensaver_minutes, 20);
   ASSERT_TRUE(ParseAddressOptions("", options, error));
-  EXPECT_FALSE(options.clock_ms_of_day || options.key_script || options.speed || options.stats);
+  EXPECT_FALSE(options.clock_ms_of_day || options.key_script || options.speed || options.stats ||
+               options.unattended());
 }
 
 TEST(AddressOptionsTest, RefusesBadInputWithOneLineNamingIt) {
@@ -48,7 +52,13 @@ TEST(AddressOptionsTest, RefusesBadInputWithOneLineNamingIt) {
       {"speed=0", "speed='0' is not a whole number of passes per second from 1"},
       {"speed=1e3", "speed='1e3'"},
       {"stats=yes", "the address option stats takes no value"},
-      {"scale=2", "the address option 'scale' is unknown (known: clock, keys, speed, stats)"},
+      {"scale=2",
+       "the address option 'scale' is unknown (known: clock, keys, screensaver, "
+       "screensaver-minutes, speed, stats)"},
+      {"root", "the address option 'root' is unknown"},
+      {"screensaver-minutes=3", "screensaver-minutes works only with screensaver"},
+      {"screensaver&screensaver-minutes=0", "screensaver-minutes='0' is not a whole number"},
+      {"screensaver=1", "the address option screensaver takes no value"},
       {"clock=12:00:00&clock=13:00:00", "the address option clock is given twice"},
       {"clock=12%3", "the address has a bad escape in 'clock=12%3'"},
       {"keys=%zz", "bad escape"},

@@ -12,7 +12,6 @@
 namespace morvane {
 namespace {
 
-using testing::CountColor;
 using testing::TestRig;
 
 class ColorPickerTest : public ::testing::Test {

@@ -15,9 +15,8 @@
 #include <vector>
 
 #include "program/color_picker.h"
-#include "program/final_report.h"
 #include "program/main_flow.h"
-#include "program/random_walk.h"
+#include "program/plain_doodling_loop.h"
 #include "support/test_rig.h"
 
 namespace morvane {
@@ -25,28 +24,10 @@ namespace {
 
 using testing::TestRig;
 
-// RunDoodling as it was written before the loop kept anything in registers.
+// RunDoodling with the plain loop in place of the program's.
 void PlainDoodling(WalkerState& state, Services& services) {
-  GraphicsScreen& screen = services.screen;
-  TextConsole& console = services.console;
-  screen.SetGraphicsMode(12);
-  screen.ClearScreen();
-  screen.FillBox(0, 0, 639, 449, ColorArgument(state.color));
-  screen.FillBox(10, 10, 629, 439, 0);
-  state.x = 320;
-  state.y = 240;
-  state.pixel_count = 0;
-  console.MoveCursor(29, 30);
-  console.PrintText("PRESS ANY KEY TO QUIT");
-  StampStartTime(services);
-  PickNewColor(state, services);
-  const Text no_key;
-  for (;;) {
-    WalkStep(state, services.random);
-    CheckColorChange(state, services);
-    screen.PlotPixel(state.x, state.y, ColorArgument(state.color));
-    if (CompareText(console.PollKey(), no_key) != 0) break;
-  }
+  StartDoodling(state, services);
+  RunPlainDoodlingLoop(state, services);
 }
 
 struct Outcome {

@@ -14,12 +14,14 @@
 #include "runtime/format_count.h"
 #include "screen/default_palette.h"
 #include "screen/glyphs.h"
+#include "support/png_reading.h"
 #include "support/program_run.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadIndexedPng;
 
 // Runs morvane with these arguments (split at blanks) in `work`.
 testing::ProgramRun RunMorvane(const std::string& args, const fs::path& work) {
@@ -240,6 +242,40 @@ TEST_F(EndToEndTest, TheStatsSecondsLeaveOutATimeStopped) {
   EXPECT_GE(seconds, 1.9) << run.err;
   EXPECT_LE(seconds, ran_for - std::chrono::duration<double>(stopped_for).count())
       << run.err << " (the run took " << ran_for << " s)";
+}
+
+// Unattended, the program goes through its flow by itself and begins again: each picture is
+// the one the normal flow draws with the same clock and the keys at the same polls (headless
+// a second is 20,000 polls: the title's key at 5 s, the doodling a minute long, the report's
+// key 10 s later), and with the clock frozen the second run draws what the first drew.
+TEST_F(EndToEndTest, UnattendedTheFlowGoesOnByItselfAndBeginsAgain) {
+  const fs::path normal = Work("unattended-normal");
+  const fs::path unattended = Work("unattended");
+  ASSERT_EQ(RunMorvane("--headless --clock 21:09:14 --keys +99999,space,+1200000,space,+200000,"
+                       "space --snapshot " +
+                           normal.string(),
+                       normal)
+                .status,
+            0);
+  // Two runs and the third's title.
+  const testing::ProgramRun run = RunMorvane(
+      "--headless --screensaver --screensaver-minutes 1 --clock 21:09:14 --keys "
+      "+3050000 --snapshot " +
+          unattended.string(),
+      unattended);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "morvane: key script ended\n");
+  const PixelStore title = Load(normal / "wait-1.png");
+  const PixelStore report = Load(normal / "wait-2.png");
+  EXPECT_TRUE(SamePicture(title, ExpectedTitle(), normal, "normal-title"));
+  const std::pair<const char*, const PixelStore*> expected[] = {
+      {"wait-1", &title},  {"wait-2", &report}, {"wait-3", &title},
+      {"wait-4", &report}, {"wait-5", &title},  {"exit", &title}};
+  for (const auto& [name, picture] : expected) {
+    EXPECT_TRUE(
+        SamePicture(Load(unattended / (std::string(name) + ".png")), *picture, unattended, name));
+  }
+  EXPECT_FALSE(fs::exists(unattended / "wait-6.png"));
 }
 
 }  // namespace

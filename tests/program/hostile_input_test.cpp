@@ -31,7 +31,7 @@ fs::path FreshFolder(const std::string& name) {
 }
 
 ProgramRun Morvane(std::vector<std::string> args, const fs::path& folder,
-                   std::vector<EnvChange> env = WithoutStartVariables()) {
+                   const std::vector<EnvChange>& env = WithoutStartVariables()) {
   args.insert(args.begin(), MORVANE_BINARY);
   return RunProgram(args, folder, env, std::chrono::seconds(120));
 }

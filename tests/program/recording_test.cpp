@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/capture/png_file.h"
 #include "screen/default_palette.h"
 #include "support/gif_reading.h"
+#include "support/png_reading.h"
 #include "support/program_run.h"
 
 namespace morvane {
@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ListFolder;
 using testing::ProgramRun;
+using testing::ReadIndexedPng;
 
 ProgramRun Morvane(std::vector<std::string> args, const fs::path& folder) {
   args.insert(args.begin(), MORVANE_BINARY);
@@ -49,7 +50,7 @@ std::string Contents(const fs::path& path) {
 
 // The recording read back: valid, and its last frame the picture of exit.png.
 testing::GifRead ExpectEndsAtExitPng(const fs::path& gif, const fs::path& exit_png) {
-  const testing::GifRead read = testing::ReadGif(gif);
+  testing::GifRead read = testing::ReadGif(gif);
   EXPECT_TRUE(read.ok) << gif << ": " << read.error;
   EXPECT_EQ(read.palette, DefaultPalette);
   PixelStore exit_picture;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/capture/png_file.h"
 #include "screen/glyphs.h"
+#include "support/png_reading.h"
 #include "support/program_run.h"
 
 namespace morvane {
@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProgramRun;
+using testing::ReadIndexedPng;
 using testing::RunProgram;
 using testing::WithoutStartVariables;
 

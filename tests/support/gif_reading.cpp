@@ -66,7 +66,7 @@ GifRead ReadGif(const std::filesystem::path& path) {
       }
     }
     frame.picture = *canvas;
-    read.frames.push_back(std::move(frame));
+    read.frames.push_back(frame);
   }
   read.ok = true;
   return read;

@@ -144,7 +144,7 @@ std::vector<EnvChange> WithoutStartVariables() {
 }
 
 std::filesystem::path FreshFolder(const std::string& group, const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(MORVANE_TEST_OUTPUT) / group / name;
+  std::filesystem::path dir = std::filesystem::path(MORVANE_TEST_OUTPUT) / group / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -30,8 +30,12 @@ BlockLayout FitBlocks(int terminal_columns, int terminal_rows) {
 }
 
 std::uint8_t BlockColor(const PixelStore& store, int x, int y, int block) {
-  const int right = std::min(x + block, PixelStore::kWidth);
-  const int bottom = std::min(y + block, PixelStore::kHeight);
+  return AreaColor(store, x, y, block, block);
+}
+
+std::uint8_t AreaColor(const PixelStore& store, int x, int y, int width, int height) {
+  const int right = std::min(x + width, PixelStore::kWidth);
+  const int bottom = std::min(y + height, PixelStore::kHeight);
   std::array<int, 16> counts{};
   for (int row = y; row < bottom; ++row) {
     const ColorNumber* pixels = store.Row(row);

@@ -26,6 +26,8 @@ BlockLayout FitBlocks(int terminal_columns, int terminal_rows);
 // (so that a trail one pixel wide stays visible); of two colours as frequent, the lower
 // number. Black when the block lies wholly outside the picture.
 std::uint8_t BlockColor(const PixelStore& store, int x, int y, int block);
+// The same rule for any rectangle of `width` by `height` pixels.
+std::uint8_t AreaColor(const PixelStore& store, int x, int y, int width, int height);
 
 // The two colours of one cell of the layout (`column`, `row` counted in the picture).
 struct CellColors {

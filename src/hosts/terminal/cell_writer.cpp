@@ -11,7 +11,8 @@ constexpr std::string_view kFullBlock = "\u2588";
 
 }  // namespace
 
-CellWriter::CellWriter(ColorDepth depth, const Palette& palette) {
+CellWriter::CellWriter(ColorDepth depth, const Palette& palette, TerminalSymbols symbols)
+    : symbols_(symbols) {
   for (int color = 0; color < 16; ++color) {
     AppendColor(foreground_codes_[color], depth, palette, color, false);
     AppendColor(background_codes_[color], depth, palette, color, true);
@@ -26,7 +27,7 @@ void CellWriter::Resize(int columns, int rows) {
 }
 
 void CellWriter::Forget() {
-  std::fill(shown_.begin(), shown_.end(), CellColors{kUnknown, kUnknown});
+  std::fill(shown_.begin(), shown_.end(), Shown{{kUnknown, kUnknown}, 0});
   cursor_column_ = -1;
   cursor_row_ = -1;
   foreground_ = kUnknown;
@@ -54,10 +55,10 @@ void CellWriter::SetColors(int foreground, int background, std::string& out) {
   background_ = background;
 }
 
-void CellWriter::Put(int column, int row, CellColors cell, std::string& out) {
-  if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return;
-  CellColors& shown = shown_[static_cast<std::size_t>(row) * columns_ + column];
-  if (shown == cell) return;
+bool CellWriter::Reach(int column, int row, const Shown& cell, std::string& out) {
+  if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return false;
+  Shown& shown = shown_[static_cast<std::size_t>(row) * columns_ + column];
+  if (shown == cell) return false;
   shown = cell;
   if (row == cursor_row_ && cursor_column_ >= 0 && column > cursor_column_) {
     // Further along the same row: a move right is shorter than a place.
@@ -66,11 +67,23 @@ void CellWriter::Put(int column, int row, CellColors cell, std::string& out) {
   } else if (column != cursor_column_ || row != cursor_row_) {
     out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
   }
+  return true;
+}
+
+void CellWriter::Advance(int column, int row) {
+  // After the last column the cursor waits to wrap: where it stands is better not relied on.
+  cursor_row_ = row;
+  cursor_column_ = column + 1 < columns_ ? column + 1 : -1;
+}
+
+void CellWriter::Put(int column, int row, CellColors cell, std::string& out) {
+  if (symbols_ == TerminalSymbols::kAscii) cell.bottom = cell.top;  // one colour a cell
+  if (!Reach(column, row, {cell, 0}, out)) return;
   // Of the ways to show the cell, the one that needs the fewest colour changes.
   if (cell.top == cell.bottom) {
     if (background_ == cell.top) {
       out += ' ';
-    } else if (foreground_ == cell.top) {
+    } else if (foreground_ == cell.top && symbols_ == TerminalSymbols::kBlocks) {
       out += kFullBlock;
     } else {
       SetColors(foreground_ == kUnknown ? cell.top : foreground_, cell.top, out);
@@ -87,9 +100,15 @@ void CellWriter::Put(int column, int row, CellColors cell, std::string& out) {
       out += kUpperHalf;
     }
   }
-  // After the last column the cursor waits to wrap: where it stands is better not relied on.
-  cursor_row_ = row;
-  cursor_column_ = column + 1 < columns_ ? column + 1 : -1;
+  Advance(column, row);
+}
+
+void CellWriter::PutCharacter(int column, int row, char character, std::uint8_t foreground,
+                              std::uint8_t background, std::string& out) {
+  if (!Reach(column, row, {{foreground, background}, character}, out)) return;
+  SetColors(foreground, background, out);
+  out += character;
+  Advance(column, row);
 }
 
 }  // namespace morvane

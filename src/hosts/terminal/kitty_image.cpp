@@ -62,7 +62,8 @@ void AppendBase64(std::string_view bytes, std::string& out) {
 
 }  // namespace
 
-void AppendKittyImage(const PixelStore& store, const Palette& palette, std::string& out) {
+void AppendKittyImage(const PixelStore& store, const Palette& palette,
+                      const PixelPlacement& placement, std::string& out) {
   png_color colors[16];
   for (int i = 0; i < 16; ++i) colors[i] = {palette[i].red, palette[i].green, palette[i].blue};
   std::string png_bytes;
@@ -75,9 +76,15 @@ void AppendKittyImage(const PixelStore& store, const Palette& palette, std::stri
   std::string payload;
   AppendBase64(png_bytes, payload);
   // The cursor stays where it was (C=1), and the terminal answers nothing (q=2).
+  std::string first = "\x1b_Ga=T,f=100,i=1,p=1,q=2,C=1,";
+  if (placement.scale > 1) {
+    first += "c=" + std::to_string(placement.nearest_columns) +
+             ",r=" + std::to_string(placement.nearest_rows) + ',';
+  }
+  first += "m=";
   for (std::size_t at = 0; at < payload.size(); at += kChunk) {
     const bool more = at + kChunk < payload.size();
-    out += at == 0 ? "\x1b_Ga=T,f=100,i=1,p=1,q=2,C=1,m=" : "\x1b_Gm=";
+    out += at == 0 ? first : "\x1b_Gm=";
     out += more ? '1' : '0';
     out += ';';
     out.append(payload, at, kChunk);

@@ -27,20 +27,24 @@ void AppendRun(char sixel, int count, std::string& out) {
 
 }  // namespace
 
-void AppendSixelImage(const PixelStore& store, const Palette& palette, std::string& out) {
-  // No background fill (every pixel is drawn), pixels square, raster 640x480.
-  out += "\x1bP0;1;0q\"1;1;640;480";
+void AppendSixelImage(const PixelStore& store, const Palette& palette, int scale,
+                      std::string& out) {
+  const int height = PixelStore::kHeight * scale;
+  // No background fill (every pixel is drawn), pixels square, the raster's size.
+  out += "\x1bP0;1;0q\"1;1;" + std::to_string(PixelStore::kWidth * scale) + ';' +
+         std::to_string(height);
   for (int color = 0; color < 16; ++color) {
     out += '#' + std::to_string(color) + ";2;" + std::to_string(Percent(palette[color].red)) + ';' +
            std::to_string(Percent(palette[color].green)) + ';' +
            std::to_string(Percent(palette[color].blue));
   }
+  // A band's sixels by the picture's columns; each stands for `scale` columns of the image.
   std::array<std::array<std::uint8_t, PixelStore::kWidth>, 16> masks;
-  for (int top = 0; top < PixelStore::kHeight; top += kBand) {
+  for (int top = 0; top < height; top += kBand) {
     for (auto& mask : masks) mask.fill(0);
     unsigned used = 0;
-    for (int row = 0; row < kBand && top + row < PixelStore::kHeight; ++row) {
-      const ColorNumber* pixels = store.Row(top + row);
+    for (int row = 0; row < kBand && top + row < height; ++row) {
+      const ColorNumber* pixels = store.Row((top + row) / scale);
       for (int x = 0; x < PixelStore::kWidth; ++x) {
         const int color = static_cast<int>(pixels[x]) & 15;
         masks[color][x] |= static_cast<std::uint8_t>(1 << row);
@@ -59,7 +63,7 @@ void AppendSixelImage(const PixelStore& store, const Palette& palette, std::stri
       for (int x = 0; x < end;) {
         int run = 1;
         while (x + run < end && mask[x + run] == mask[x]) ++run;
-        AppendRun(static_cast<char>('?' + mask[x]), run, out);
+        AppendRun(static_cast<char>('?' + mask[x]), run * scale, out);
         x += run;
       }
     }

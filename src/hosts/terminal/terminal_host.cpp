@@ -10,13 +10,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/terminal/block_picture.h"
+#include "hosts/terminal/byte_budget.h"
+#include "hosts/terminal/cell_picture.h"
 #include "hosts/terminal/cell_writer.h"
 #include "hosts/terminal/pixel_picture.h"
 #include "hosts/terminal/terminal_answers.h"
@@ -43,10 +48,22 @@ constexpr int kInput = STDIN_FILENO;
 // Frames a second at most: fewer over SSH, where every byte crosses the network.
 constexpr milliseconds kFrameInterval{1000 / 30};
 constexpr milliseconds kRemoteFrameInterval{1000 / 10};
+// Over SSH the frames of a doodle in motion keep to this many bytes a second (a link of
+// 1 Mbit/s takes 125,000), saving up at most a frame interval's worth: a frame writes the
+// rows of cells that changed, in turn from where the last one stopped, while the budget
+// lasts. A picture that stands still (at a key wait) is written whole at once.
+constexpr std::size_t kRemoteBytesPerSecond = 100'000;
+constexpr std::size_t kRemoteBytesSaved = kRemoteBytesPerSecond / 10;
+// Frames are spaced at least this many times the time it took to make the last.
+constexpr int kMostFrameShare = 20;
+// The largest whole factor pixel graphics show the picture at.
+constexpr int kMostPixelScale = 16;
 // How long the terminal has to answer the questions asked at start.
 constexpr milliseconds kAnswerWait{500};
 // How long a frame still being written may hold up the end of the run.
 constexpr milliseconds kLastFrameWait{300};
+// How long a paste still coming in may hold it up (it ends sooner when the paste pauses).
+constexpr milliseconds kLongestPasteReadOut{5000};
 // The longest a key wait sleeps before it looks at the signals' flags again.
 constexpr milliseconds kLongestIdle{100};
 // The attention points are spaced to come about this often while the loop runs.
@@ -88,12 +105,19 @@ bool KnownToHave256Colors(const Environment& environment) {
 
 class TerminalHost final : public Host {
  public:
-  TerminalHost(const Environment& environment, LivePace& pace, Process& process)
+  TerminalHost(const Environment& environment, LivePace& pace, Process& process,
+               TerminalSymbols symbols, bool unattended)
       : environment_(environment),
         pace_(pace),
         process_(process),
+        unattended_(unattended),
         frame_interval_(IsSet(environment, "SSH_CONNECTION") ? kRemoteFrameInterval
-                                                             : kFrameInterval) {}
+                                                             : kFrameInterval),
+        symbols_(symbols) {
+    if (IsSet(environment, "SSH_CONNECTION")) {
+      budget_.emplace(kRemoteBytesPerSecond, kRemoteBytesSaved, Clock::now());
+    }
+  }
   ~TerminalHost() override { GiveBackDisplay(); }
 
   bool CanShowPicture(std::string& why) override;
@@ -110,13 +134,17 @@ class TerminalHost final : public Host {
   void HoldWhilePaused(Keyboard& keyboard);
   void LookAtSignals();
   void DrawIfDue(Clock::time_point now);
+  void EndAsInterrupted(Keyboard& keyboard);
   void SaveScreenshotNow();
+  void ReadOutPaste();
   void ReadKeys(Keyboard& keyboard, Clock::time_point now);
   void Act(Keyboard& keyboard, const TerminalEvent& event);
   void ScheduleAttention(Keyboard& keyboard, Clock::time_point now);
   bool PictureChanged() const;
-  void DrawFrame(Clock::time_point now);
-  void AppendBlocks(std::string& out);
+  // Draws a frame of at most about `allowance` bytes: the whole picture, or the rows of cells
+  // that changed while it lasts.
+  void DrawFrame(Clock::time_point now, std::size_t allowance);
+  void AppendCells(std::string& out, std::size_t allowance);
   // Writes what it can of the frame without waiting; true once all of it is written.
   bool WritePending();
   // Whether the terminal has read everything written to it.
@@ -125,6 +153,7 @@ class TerminalHost final : public Host {
   const Environment environment_;
   LivePace& pace_;
   Process& process_;
+  const bool unattended_;  // any key ends the run
   const milliseconds frame_interval_;
   EndSignals end_signals_;
   TerminalSession session_;
@@ -137,7 +166,9 @@ class TerminalHost final : public Host {
   ColorDepth depth_ = ColorDepth::kAnsi16;
   int columns_ = 80;
   int rows_ = 24;
+  const TerminalSymbols symbols_;
   BlockLayout layout_;
+  std::unique_ptr<CellPicture> cells_;
   std::unique_ptr<CellWriter> writer_;
 
   // The picture and the frames.
@@ -145,6 +176,10 @@ class TerminalHost final : public Host {
   Palette palette_{};
   std::unique_ptr<PixelStore> shown_ = std::make_unique<PixelStore>();
   bool redraw_all_ = true;
+  std::vector<bool> rows_owed_;       // the rows of cells that changed and are not yet written
+  int next_row_ = 0;                  // where the next frame begins to write them
+  std::optional<ByteBudget> budget_;  // over SSH
+  bool at_key_wait_ = false;          // the program waits for a key: its picture stands still
   Clock::time_point next_frame_at_{};
   std::string frame_;
   std::size_t frame_written_ = 0;
@@ -227,23 +262,24 @@ void TerminalHost::Refit() {
     pixel_height = size.ws_ypixel;
   }
   layout_ = FitBlocks(columns_, rows_);
-  const int cell_width = std::max(pixel_width / columns_, 1);
-  const int cell_height = std::max(pixel_height / rows_, 1);
-  const int picture_columns = (PixelStore::kWidth + cell_width - 1) / cell_width;
-  const int picture_rows = (PixelStore::kHeight + cell_height - 1) / cell_height;
-  // Pixel graphics where the whole picture fits, pixel for pixel, with a row to spare below
-  // (an image that reached the last row would scroll the screen); half blocks otherwise.
-  const bool picture_fits =
-      pixel_width >= PixelStore::kWidth && picture_columns <= columns_ && picture_rows < rows_;
-  if (pixels_ && picture_fits) {
-    pixel_picture_ = std::make_unique<PixelPicture>(*pixels_, palette_);
-    layout_.left = (columns_ - picture_columns) / 2;
-    layout_.top = (rows_ - 1 - picture_rows) / 2;
+  // Pixel graphics where the whole picture fits, pixel for pixel; half blocks otherwise.
+  // Kitty scales the image itself, at no cost; a sixel image scaled is sent at its size,
+  // which over SSH its budget does not allow.
+  const int most_scale = pixels_ == PixelProtocol::kSixel && budget_ ? 1 : kMostPixelScale;
+  const std::optional<PixelPlacement> placement =
+      FitPixels(columns_, rows_, pixel_width, pixel_height, most_scale);
+  if (pixels_ && placement) {
+    pixel_picture_ = std::make_unique<PixelPicture>(*pixels_, palette_, *placement);
+    layout_.left = placement->left;
+    layout_.top = placement->top;
   } else {
     pixel_picture_.reset();
   }
-  writer_ = std::make_unique<CellWriter>(depth_, palette_);
+  cells_ = std::make_unique<CellPicture>(layout_, symbols_);
+  writer_ = std::make_unique<CellWriter>(depth_, palette_, symbols_);
   writer_->Resize(columns_, rows_);
+  rows_owed_.assign(static_cast<std::size_t>(layout_.rows), true);
+  next_row_ = 0;
   redraw_all_ = true;
 }
 
@@ -263,6 +299,7 @@ void TerminalHost::GiveBackDisplay() {
     poll(&out, 1, 10);
   }
   if (pixel_picture_) session_.WriteAll(pixel_picture_->Removal());
+  ReadOutPaste();
   session_.Leave();
   close(output_);
   output_ = -1;
@@ -270,16 +307,41 @@ void TerminalHost::GiveBackDisplay() {
   screenshot_errors_.clear();
 }
 
+void TerminalHost::ReadOutPaste() {
+  // A paste still coming in is read to its end (or its pause), so that no part of it reaches
+  // the shell; what has come of it is in the input already, or waiting to be read. The rest
+  // of the input is discarded as the terminal is given back.
+  const auto until = Clock::now() + kLongestPasteReadOut;
+  for (;;) {
+    char bytes[4096];
+    const ssize_t got = read(kInput, bytes, sizeof bytes);
+    const Clock::time_point now = Clock::now();
+    if (now >= until) return;
+    if (got > 0) {
+      input_.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), now);
+      while (input_.Next(now)) {
+      }
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (!input_.InPaste()) return;
+    pollfd in{kInput, POLLIN, 0};
+    const auto wait = std::chrono::ceil<milliseconds>(TerminalInput::kPasteWait).count();
+    if (poll(&in, 1, static_cast<int>(wait)) <= 0) return;
+  }
+}
+
 void TerminalHost::Attend(Keyboard& keyboard) {
   const Clock::time_point now = Clock::now();
   ScheduleAttention(keyboard, now);
-  if (EndSignals::Raised()) keyboard.RequestEnd();
   LookAtSignals();
   if (!typed_early_.empty()) {
     input_.Feed(typed_early_, now);
     typed_early_.clear();
   }
   ReadKeys(keyboard, now);
+  // Looked at after the keys, which may have raised SIGINT themselves (Ctrl+C twice).
+  if (EndSignals::Raised()) keyboard.RequestEnd();
   DrawIfDue(now);
   if (pause_.held()) HoldWhilePaused(keyboard);
 }
@@ -291,10 +353,18 @@ void TerminalHost::LookAtSignals() {
 }
 
 void TerminalHost::DrawIfDue(Clock::time_point now) {
-  if (store_ != nullptr && WritePending() && now >= next_frame_at_ && Drained() &&
-      PictureChanged()) {
-    DrawFrame(now);
+  const bool still = std::exchange(at_key_wait_, false);
+  if (store_ == nullptr || !WritePending() || now < next_frame_at_ || !Drained() ||
+      !PictureChanged()) {
+    return;
   }
+  std::size_t allowance = std::numeric_limits<std::size_t>::max();
+  if (budget_ && !still) {
+    allowance = budget_->Available(now);
+    if (allowance == 0) return;
+  }
+  DrawFrame(now, allowance);
+  if (budget_) budget_->Spend(frame_.size());
 }
 
 void TerminalHost::HoldWhilePaused(Keyboard& keyboard) {
@@ -312,6 +382,7 @@ void TerminalHost::HoldWhilePaused(Keyboard& keyboard) {
     ReadKeys(keyboard, now);
     DrawIfDue(now);
   }
+  if (EndSignals::Raised()) keyboard.RequestEnd();
 }
 
 void TerminalHost::ScheduleAttention(Keyboard& keyboard, Clock::time_point now) {
@@ -331,6 +402,7 @@ void TerminalHost::IdleUntilInput(Keyboard& keyboard) {
   const Clock::time_point now = Clock::now();
   milliseconds wait = kLongestIdle;
   pollfd watched[2] = {{kInput, POLLIN, 0}, {output_, 0, 0}};
+  at_key_wait_ = true;
   if (frame_written_ < frame_.size()) {
     watched[1].events = POLLOUT;
   } else if (store_ != nullptr && PictureChanged()) {
@@ -338,7 +410,7 @@ void TerminalHost::IdleUntilInput(Keyboard& keyboard) {
     wait = std::min(
         wait, Drained() ? std::chrono::ceil<milliseconds>(next_frame_at_ - now) : milliseconds(5));
   }
-  if (const auto deadline = input_.EscapeDeadline()) {
+  if (const auto deadline = input_.Deadline()) {
     wait = std::min(wait, std::chrono::ceil<milliseconds>(*deadline - now));
   }
   poll(watched, 2, static_cast<int>(std::max<milliseconds::rep>(wait.count(), 0)));
@@ -365,6 +437,10 @@ void TerminalHost::ReadKeys(Keyboard& keyboard, Clock::time_point now) {
 }
 
 void TerminalHost::Act(Keyboard& keyboard, const TerminalEvent& event) {
+  if (unattended_) {
+    keyboard.RequestEnd();
+    return;
+  }
   switch (event.kind) {
     case TerminalEvent::Kind::kSuspend:
       Suspend();
@@ -374,9 +450,13 @@ void TerminalHost::Act(Keyboard& keyboard, const TerminalEvent& event) {
   }
   const KeyPressReader::Action action =
       presses_.Press(event.position, event.typed, event.modifiers, false);
+  using Kind = KeyPressReader::Action::Kind;
+  if (action.kind == Kind::kBreak && keyboard.break_requested()) {
+    EndAsInterrupted(keyboard);
+    return;
+  }
   // The hold for Pause begins once this attention point has done its work (Attend).
   if (ActOnPress(action, keyboard, pause_, pace_)) return;
-  using Kind = KeyPressReader::Action::Kind;
   switch (action.kind) {
     case Kind::kScreenshot:
       SaveScreenshotNow();
@@ -388,6 +468,14 @@ void TerminalHost::Act(Keyboard& keyboard, const TerminalEvent& event) {
     default:
       break;
   }
+}
+
+void TerminalHost::EndAsInterrupted(Keyboard& keyboard) {
+  // Ctrl+C again before the program has acted on the first: the terminal's way out at once.
+  // The run ends as SIGINT ends it (in raw mode the terminal sends none itself); where the
+  // signal is ignored, as under nohup, it ends all the same.
+  std::raise(SIGINT);
+  keyboard.RequestEnd();
 }
 
 void TerminalHost::SaveScreenshotNow() {
@@ -415,11 +503,11 @@ void TerminalHost::TakeBackTerminal() {
 }
 
 bool TerminalHost::PictureChanged() const {
-  return redraw_all_ ||
+  return redraw_all_ || std::find(rows_owed_.begin(), rows_owed_.end(), true) != rows_owed_.end() ||
          std::memcmp(shown_->pixels.data(), store_->pixels.data(), shown_->pixels.size()) != 0;
 }
 
-void TerminalHost::DrawFrame(Clock::time_point now) {
+void TerminalHost::DrawFrame(Clock::time_point now, std::size_t allowance) {
   frame_.clear();
   frame_written_ = 0;
   if (synchronized_) frame_ += "\x1b[?2026h";
@@ -439,32 +527,50 @@ void TerminalHost::DrawFrame(Clock::time_point now) {
     frame_ +=
         "\x1b[" + std::to_string(layout_.top + 1) + ';' + std::to_string(layout_.left + 1) + 'H';
     pixel_picture_->Append(*store_, frame_);
+    std::memcpy(shown_->pixels.data(), store_->pixels.data(), shown_->pixels.size());
+    std::fill(rows_owed_.begin(), rows_owed_.end(), false);
   } else {
-    AppendBlocks(frame_);
+    AppendCells(frame_, allowance);
   }
   if (synchronized_) frame_ += "\x1b[?2026l";
-  std::memcpy(shown_->pixels.data(), store_->pixels.data(), shown_->pixels.size());
   redraw_all_ = false;
-  next_frame_at_ = now + frame_interval_;
+  // A whole image takes milliseconds to make on the program's thread (a sixel image scaled,
+  // kitty's PNG): frames are spaced so that making them takes a twentieth of the time at most.
+  const Clock::duration made_in = Clock::now() - now;
+  next_frame_at_ = now + std::max<Clock::duration>(frame_interval_, kMostFrameShare * made_in);
   WritePending();
 }
 
-void TerminalHost::AppendBlocks(std::string& out) {
-  const int band_height = 2 * layout_.block;
+void TerminalHost::AppendCells(std::string& out, std::size_t allowance) {
+  cells_->Update(*store_, redraw_all_ ? nullptr : shown_.get());
   for (int row = 0; row < layout_.rows; ++row) {
+    if (cells_->RowChanged(row)) rows_owed_[static_cast<std::size_t>(row)] = true;
+  }
+  // The rows owed, in turn, while the allowance lasts (at least one); the writer leaves out
+  // the cells of a row that are still the same. A row written is shown as the picture now
+  // has it; the rest stay owed, and as they were shown.
+  const int band_height = 2 * layout_.block;
+  const int first = next_row_;
+  for (int i = 0; i < layout_.rows && (i == 0 || out.size() < allowance); ++i) {
+    const int row = (first + i) % layout_.rows;
+    if (!rows_owed_[static_cast<std::size_t>(row)]) continue;
+    rows_owed_[static_cast<std::size_t>(row)] = false;
+    next_row_ = (row + 1) % layout_.rows;
     const int y = row * band_height;
     const int height = std::min(band_height, PixelStore::kHeight - y);
-    const std::size_t offset = static_cast<std::size_t>(y) * PixelStore::kWidth;
-    const std::size_t size = static_cast<std::size_t>(height) * PixelStore::kWidth;
-    // A band of cells whose pixels are as they were shown needs nothing written; the writer
-    // leaves out the cells of a changed band that are still the same.
-    if (!redraw_all_ &&
-        std::memcmp(shown_->pixels.data() + offset, store_->pixels.data() + offset, size) == 0) {
-      continue;
+    if (height > 0) {
+      const std::size_t offset = static_cast<std::size_t>(y) * PixelStore::kWidth;
+      std::memcpy(shown_->pixels.data() + offset, store_->pixels.data() + offset,
+                  static_cast<std::size_t>(height) * PixelStore::kWidth);
     }
     for (int column = 0; column < layout_.columns; ++column) {
-      writer_->Put(layout_.left + column, layout_.top + row, CellOf(*store_, layout_, column, row),
-                   out);
+      const PictureCell cell = cells_->At(*store_, column, row);
+      if (cell.character != 0) {
+        writer_->PutCharacter(layout_.left + column, layout_.top + row, cell.character,
+                              cell.colors.top, cell.colors.bottom, out);
+      } else {
+        writer_->Put(layout_.left + column, layout_.top + row, cell.colors, out);
+      }
     }
   }
 }
@@ -495,8 +601,8 @@ bool TerminalHost::Drained() const {
 }  // namespace
 
 std::unique_ptr<Host> MakeTerminalHost(const Environment& environment, LivePace& pace,
-                                       Process& process) {
-  return std::make_unique<TerminalHost>(environment, pace, process);
+                                       Process& process, TerminalSymbols symbols, bool unattended) {
+  return std::make_unique<TerminalHost>(environment, pace, process, symbols, unattended);
 }
 
 bool StandardStreamsAreTerminal() {

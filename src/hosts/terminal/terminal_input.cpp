@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "hosts/terminal/terminal_input.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
-#include <vector>
 
 namespace morvane {
 
@@ -48,8 +48,8 @@ KeyPosition DigitKey(int digit) {
   return digit == 0 ? P::k0 : Offset(P::k1, digit - 1);
 }
 
-// The press that types one character or control code below 128; nothing for a character
-// no key of the US keyboard types.
+// The press that types one character or control code; nothing for the control codes that
+// stand for no key.
 std::optional<TerminalEvent> PressOfCharacter(char32_t c) {
   const KeyModifiers ctrl{.ctrl = true};
   const KeyModifiers shift{.shift = true};
@@ -100,6 +100,10 @@ std::optional<TerminalEvent> PressOfCharacter(char32_t c) {
   }
   if (c >= 0x01 && c <= 0x1a)
     return Press(Offset(P::kA, static_cast<int>(c - 1)), c - 1 + 'a', ctrl);
+  // Beyond US ASCII: a key whose place is not known, typing the character; none for the
+  // C1 controls and the private-use code points (which terminals use for keys of their own).
+  const bool private_use = (c >= 0xe000 && c <= 0xf8ff) || c >= 0xf0000;
+  if (c >= 0xa0 && !private_use) return Press(P::kNone, c);
   return std::nullopt;
 }
 
@@ -171,21 +175,6 @@ KeyPosition PositionOfTilde(int n) {
   return P::kNone;
 }
 
-struct Parsed {
-  std::size_t length = 0;  // bytes taken; 0 while more are needed
-  std::optional<TerminalEvent> event;
-};
-
-constexpr Parsed kNeedMore{};
-
-Parsed Dropped(std::size_t length) {
-  return {length, std::nullopt};
-}
-
-Parsed Taken(std::size_t length, std::optional<TerminalEvent> event) {
-  return {length, std::move(event)};
-}
-
 std::optional<TerminalEvent> WithModifiers(std::optional<TerminalEvent> event,
                                            KeyModifiers modifiers) {
   if (event && event->kind == Kind::kPress) {
@@ -199,117 +188,314 @@ std::optional<TerminalEvent> KeyWithModifiers(KeyPosition position, KeyModifiers
   return Press(position, 0, modifiers);
 }
 
-// "ESC [" followed by the parameters, intermediates and final byte at `s`.
-Parsed ParseCsi(std::string_view s, bool timed_out) {
-  if (s.size() < 3)
-    return timed_out ? Taken(2, WithModifiers(PressOfCharacter('['), {.alt = true})) : kNeedMore;
-  if (s[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A to E
-    if (s.size() < 4) return timed_out ? Dropped(3) : kNeedMore;
-    if (s[3] >= 'A' && s[3] <= 'E') return Taken(4, Press(Offset(P::kF1, s[3] - 'A')));
-    return Dropped(4);
-  }
-  std::size_t end = 2;
-  while (end < s.size() && s[end] >= 0x30 && s[end] <= 0x3f) ++end;
-  const std::size_t parameters_end = end;
-  while (end < s.size() && s[end] >= 0x20 && s[end] <= 0x2f) ++end;
-  if (end == s.size()) return timed_out ? Dropped(end) : kNeedMore;
-  const char final = s[end];
-  const std::size_t length = end + 1;
-  if (final < 0x40 || final > 0x7e) return Dropped(end);  // broken off: drop what came
-  const std::string_view parameters = s.substr(2, parameters_end - 2);
-  if (parameters_end != end ||
-      (!parameters.empty() && (parameters[0] < '0' || parameters[0] > ';')))
-    return Dropped(length);  // intermediates or a private marker: an answer, not a key
-  std::vector<int> numbers(1, 0);
-  for (const char c : parameters) {
-    if (c == ';') {
-      numbers.push_back(0);
-    } else if (c >= '0' && c <= '9') {
-      numbers.back() = std::min(numbers.back() * 10 + (c - '0'), 100000);
-    } else {
-      return Dropped(length);
-    }
-  }
-  const auto number = [&numbers](std::size_t i, int otherwise) {
-    return i < numbers.size() && numbers[i] != 0 ? numbers[i] : otherwise;
-  };
-  const KeyModifiers modifiers = ModifiersOf(number(1, 1));
-  switch (final) {
-    case '~':
-      if (number(0, 0) == 27) {  // xterm's modifyOtherKeys: CSI 27 ; modifiers ; code ~
-        return Taken(length, WithModifiers(PressOfCharacter(static_cast<char32_t>(number(2, 0))),
-                                           modifiers));
-      }
-      return Taken(length, KeyWithModifiers(PositionOfTilde(number(0, 0)), modifiers));
-    case 'u':  // CSI code ; modifiers u
-      return Taken(length,
-                   WithModifiers(PressOfCharacter(static_cast<char32_t>(number(0, 0))), modifiers));
-    case 'Z':
-      return Taken(length, Press(P::kTab, 0, Combined(modifiers, {.shift = true})));
-    case 'M':  // not a key after CSI
-      return Dropped(length);
-    default:
-      return Taken(length, KeyWithModifiers(PositionOfFinal(final), modifiers));
-  }
+// The bytes that begin a string (DCS, OSC, APC, PM, SOS) after Esc.
+bool IntroducesString(unsigned char byte) {
+  return byte == 'P' || byte == ']' || byte == '_' || byte == '^' || byte == 'X';
 }
 
-// "ESC O", an optional modifier digit, and a final byte.
-Parsed ParseSs3(std::string_view s, bool timed_out) {
-  std::size_t end = 2;
-  while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
-  if (end == s.size()) {
-    if (!timed_out) return kNeedMore;
-    return end == 2 ? Taken(2, WithModifiers(PressOfCharacter('O'), {.alt = true})) : Dropped(end);
+// The length in UTF-8 of a character whose first byte this is; 0 for a byte that cannot
+// begin one (a continuation byte, or one no valid character begins with).
+int Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xc2 && lead <= 0xdf) return 2;
+  if (lead >= 0xe0 && lead <= 0xef) return 3;
+  if (lead >= 0xf0 && lead <= 0xf4) return 4;
+  return 0;
+}
+
+bool IsContinuation(unsigned char byte) {
+  return (byte & 0xc0) == 0x80;
+}
+
+// The first character of the bytes in UTF-8, or nothing when they do not begin with a
+// whole, valid one.
+std::optional<char32_t> FirstCharacter(const unsigned char* bytes, std::size_t size) {
+  if (size == 0) return std::nullopt;
+  const int length = Utf8Length(bytes[0]);
+  if (length == 0 || static_cast<std::size_t>(length) > size) return std::nullopt;
+  if (length == 1) return bytes[0];
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  char32_t c = bytes[0] & (0x7f >> length);
+  for (int i = 1; i < length; ++i) {
+    if (!IsContinuation(bytes[i])) return std::nullopt;
+    c = c << 6 | (bytes[i] & 0x3f);
   }
-  const KeyModifiers modifiers = end > 2 ? ModifiersOf(s[end - 1] - '0') : KeyModifiers{};
-  return Taken(end + 1, KeyWithModifiers(PositionOfFinal(s[end]), modifiers));
+  if (c < kLeast[length] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) return std::nullopt;
+  return c;
 }
 
-// One character in UTF-8 at `s`: a character no key of the US keyboard types is dropped.
-Parsed ParseCharacter(std::string_view s, bool timed_out) {
-  const auto lead = static_cast<unsigned char>(s[0]);
-  if (lead < 0x80) return Taken(1, PressOfCharacter(lead));
-  const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
-  std::size_t have = 1;
-  while (have < length && have < s.size() && (static_cast<unsigned char>(s[have]) & 0xc0) == 0x80)
-    ++have;
-  if (have < length && have == s.size() && !timed_out) return kNeedMore;
-  return Dropped(have);
-}
-
-Parsed Parse(std::string_view s, bool timed_out) {
-  if (s[0] != kEsc) return ParseCharacter(s, timed_out);
-  if (s.size() == 1) return timed_out ? Taken(1, Press(P::kEscape)) : kNeedMore;
-  if (s[1] == '[') return ParseCsi(s, timed_out);
-  if (s[1] == 'O') return ParseSs3(s, timed_out);
-  // Esc before a key is that key with Alt (and before Esc, Alt with a sequence).
-  const Parsed inner = Parse(s.substr(1), timed_out);
-  if (inner.length == 0) return kNeedMore;
-  return Taken(inner.length + 1, WithModifiers(inner.event, {.alt = true}));
-}
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 }  // namespace
 
 void TerminalInput::Feed(std::string_view bytes, Clock::time_point now) {
   if (bytes.empty()) return;
+  // What has been read goes before the buffer grows, so that it holds no more than the
+  // bytes still to read (and a feed of any size costs its own length).
+  if (read_ == pending_.size()) {
+    pending_.clear();
+    read_ = 0;
+  } else if (read_ > 4096 && read_ > pending_.size() / 2) {
+    pending_.erase(0, read_);
+    read_ = 0;
+  }
   pending_.append(bytes);
   last_byte_at_ = now;
 }
 
 std::optional<TerminalEvent> TerminalInput::Next(Clock::time_point now) {
-  const bool timed_out = now - last_byte_at_ >= kEscapeWait;
-  while (!pending_.empty()) {
-    const Parsed parsed = Parse(pending_, timed_out);
-    if (parsed.length == 0) return std::nullopt;
-    pending_.erase(0, parsed.length);
-    if (parsed.event) return parsed.event;
+  while (read_ < pending_.size()) {
+    const Step step = Read(static_cast<unsigned char>(pending_[read_]));
+    if (step.taken) ++read_;
+    if (step.event) return step.event;
+  }
+  pending_.clear();
+  read_ = 0;
+  if (const std::optional<Clock::time_point> deadline = Deadline(); deadline && now >= *deadline) {
+    return Expire();
   }
   return std::nullopt;
 }
 
-std::optional<TerminalInput::Clock::time_point> TerminalInput::EscapeDeadline() const {
-  if (pending_.empty()) return std::nullopt;
-  return last_byte_at_ + kEscapeWait;
+std::optional<TerminalInput::Clock::time_point> TerminalInput::Deadline() const {
+  if (state_ == State::kGround) return std::nullopt;
+  return last_byte_at_ + (state_ == State::kPaste ? kPasteWait : kEscapeWait);
+}
+
+TerminalInput::Step TerminalInput::Complete(std::optional<TerminalEvent> event) {
+  const bool alt = alt_;
+  state_ = State::kGround;
+  alt_ = false;
+  return {true, alt ? WithModifiers(event, {.alt = true}) : event};
+}
+
+TerminalInput::Step TerminalInput::Read(unsigned char byte) {
+  switch (state_) {
+    case State::kGround:
+      if (byte == kEsc) {
+        state_ = State::kEscape;
+        return {};
+      }
+      if (byte >= 0x80) {
+        const int length = Utf8Length(byte);
+        if (length == 0) {  // no character begins so: dropped
+          alt_ = false;
+          return {};
+        }
+        character_left_ = length - 1;
+        character_ = byte & (0x7f >> length);
+        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        character_least_ = kLeast[length];
+        state_ = State::kCharacter;
+        return {};
+      }
+      return Complete(PressOfCharacter(byte));
+
+    case State::kEscape:
+      if (byte == kEsc) {
+        // Esc before a key is that key with Alt, and before Esc, Alt with what follows.
+        alt_ = true;
+        return {};
+      }
+      if (byte == '[') {
+        state_ = State::kCsi;
+        numbers_.fill(0);
+        number_count_ = 1;
+        csi_begun_ = false;
+        csi_intermediates_ = false;
+        csi_not_a_key_ = false;
+        return {};
+      }
+      if (byte == 'O') {
+        state_ = State::kSs3;
+        ss3_digit_ = -1;
+        return {};
+      }
+      if (IntroducesString(byte)) {
+        state_ = State::kStringStart;
+        string_introducer_ = static_cast<char>(byte);
+        return {};
+      }
+      // Any other byte begins a key of its own, read with Alt.
+      state_ = State::kGround;
+      alt_ = true;
+      return {false, std::nullopt};
+
+    case State::kCsi:
+      return ReadInCsi(byte);
+
+    case State::kLinuxFunction:
+      // Esc [ [ A to E; anything else there is dropped with it.
+      return Complete(byte >= 'A' && byte <= 'E' ? std::optional(Press(Offset(P::kF1, byte - 'A')))
+                                                 : std::nullopt);
+
+    case State::kSs3:
+      if (byte >= '0' && byte <= '9') {
+        ss3_digit_ = byte - '0';
+        return {};
+      }
+      return Complete(KeyWithModifiers(PositionOfFinal(static_cast<char>(byte)),
+                                       ss3_digit_ >= 0 ? ModifiersOf(ss3_digit_) : KeyModifiers{}));
+
+    case State::kCharacter: {
+      if (!IsContinuation(byte)) {
+        // Broken off: what came of it is dropped, and the byte read afresh.
+        state_ = State::kGround;
+        alt_ = false;
+        return {false, std::nullopt};
+      }
+      character_ = character_ << 6 | (byte & 0x3f);
+      if (--character_left_ > 0) return {};
+      const char32_t c = character_;
+      const bool valid = c >= character_least_ && c <= 0x10ffff && !(c >= 0xd800 && c <= 0xdfff);
+      return Complete(valid ? PressOfCharacter(c) : std::nullopt);
+    }
+
+    case State::kStringStart:
+      // More came at once: a string, an answer of the terminal's, not Alt with a key.
+      state_ = State::kString;
+      alt_ = false;
+      return {false, std::nullopt};
+
+    case State::kString:
+      if (byte == 0x07 || byte == 0x18 || byte == 0x1a) {
+        // BEL ends an OSC string (and is taken to end any); CAN and SUB cancel one.
+        state_ = State::kGround;
+      } else if (byte == kEsc) {
+        state_ = State::kStringEscape;
+      }
+      return {};
+
+    case State::kStringEscape:
+      if (byte == '\\') {  // ST
+        state_ = State::kGround;
+        return {};
+      }
+      // Esc and anything else ends the string as well, and begins a sequence of its own.
+      state_ = State::kEscape;
+      return {false, std::nullopt};
+
+    case State::kPaste:
+      return ReadInPaste(byte);
+  }
+  return {};
+}
+
+TerminalInput::Step TerminalInput::ReadInCsi(unsigned char byte) {
+  if (!csi_begun_ && byte == '[') {
+    state_ = State::kLinuxFunction;
+    return {};
+  }
+  csi_begun_ = true;
+  if (byte >= 0x30 && byte <= 0x3f && !csi_intermediates_) {
+    if (byte == ';') {
+      if (number_count_ < numbers_.size()) numbers_[number_count_] = 0;
+      ++number_count_;
+    } else if (byte <= '9') {
+      if (number_count_ <= numbers_.size()) {
+        int& number = numbers_[number_count_ - 1];
+        number = std::min(number * 10 + (byte - '0'), 100000);
+      }
+    } else {
+      csi_not_a_key_ = true;  // a private marker (< = > ?) or ':': an answer, not a key
+    }
+    return {};
+  }
+  if (byte >= 0x20 && byte <= 0x2f) {
+    csi_intermediates_ = true;
+    csi_not_a_key_ = true;
+    return {};
+  }
+  if (byte < 0x40 || byte > 0x7e) {
+    // Broken off (a parameter after an intermediate, a control, a byte beyond ASCII): what
+    // came of it is dropped, and the byte read afresh.
+    state_ = State::kGround;
+    alt_ = false;
+    return {false, std::nullopt};
+  }
+  if (csi_not_a_key_) return Complete(std::nullopt);
+  const auto number = [this](std::size_t i, int otherwise) {
+    return i < number_count_ && i < numbers_.size() && numbers_[i] != 0 ? numbers_[i] : otherwise;
+  };
+  const KeyModifiers modifiers = ModifiersOf(number(1, 1));
+  switch (byte) {
+    case '~':
+      if (number(0, 0) == 200) {  // a bracketed paste begins
+        state_ = State::kPaste;
+        alt_ = false;
+        paste_bytes_ = 0;
+        paste_end_matched_ = 0;
+        return {};
+      }
+      if (number(0, 0) == 27) {  // xterm's modifyOtherKeys: CSI 27 ; modifiers ; code ~
+        return Complete(
+            WithModifiers(PressOfCharacter(static_cast<char32_t>(number(2, 0))), modifiers));
+      }
+      return Complete(KeyWithModifiers(PositionOfTilde(number(0, 0)), modifiers));
+    case 'u':  // CSI code ; modifiers u
+      return Complete(
+          WithModifiers(PressOfCharacter(static_cast<char32_t>(number(0, 0))), modifiers));
+    case 'Z':
+      return Complete(Press(P::kTab, 0, Combined(modifiers, {.shift = true})));
+    case 'M':  // not a key after CSI
+      return Complete(std::nullopt);
+    default:
+      return Complete(KeyWithModifiers(PositionOfFinal(static_cast<char>(byte)), modifiers));
+  }
+}
+
+TerminalInput::Step TerminalInput::ReadInPaste(unsigned char byte) {
+  if (paste_bytes_ < paste_head_.size()) paste_head_[paste_bytes_] = byte;
+  ++paste_bytes_;
+  if (byte == static_cast<unsigned char>(kPasteEnd[paste_end_matched_])) {
+    if (++paste_end_matched_ < kPasteEnd.size()) return {};
+    return {true, Expire()};
+  }
+  paste_end_matched_ = byte == kEsc ? 1 : 0;
+  return {};
+}
+
+std::optional<TerminalEvent> TerminalInput::Expire() {
+  std::optional<TerminalEvent> event;
+  switch (state_) {
+    case State::kEscape:
+      event = Press(P::kEscape);
+      break;
+    case State::kCsi:
+      // "Esc [" alone is Alt with [; a sequence begun and broken off is dropped.
+      if (!csi_begun_) {
+        event = PressOfCharacter('[');
+        alt_ = true;
+      }
+      break;
+    case State::kSs3:
+      if (ss3_digit_ < 0) {
+        event = PressOfCharacter('O');
+        alt_ = true;
+      }
+      break;
+    case State::kStringStart:
+      event = PressOfCharacter(static_cast<unsigned char>(string_introducer_));
+      alt_ = true;
+      break;
+    case State::kPaste: {
+      // The paste is one press, of its first character (its end is not part of it).
+      const std::uint64_t body = paste_bytes_ - paste_end_matched_;
+      const std::size_t head =
+          static_cast<std::size_t>(std::min<std::uint64_t>(body, paste_head_.size()));
+      if (const std::optional<char32_t> first = FirstCharacter(paste_head_.data(), head)) {
+        event = PressOfCharacter(*first);
+      }
+      break;
+    }
+    case State::kGround:
+    case State::kLinuxFunction:
+    case State::kCharacter:
+    case State::kString:
+    case State::kStringEscape:
+      break;  // what came of it is dropped
+  }
+  return Complete(event).event;
 }
 
 }  // namespace morvane

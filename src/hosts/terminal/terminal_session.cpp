@@ -15,12 +15,12 @@ namespace morvane {
 
 namespace {
 
-// Alternate screen, hidden cursor, and xterm's modifyOtherKeys (so that Ctrl and Alt with
-// keys such as = and - reach the program).
-constexpr std::string_view kEnterModes = "\x1b[?1049h\x1b[?25l\x1b[>4;1m";
+// Alternate screen, hidden cursor, xterm's modifyOtherKeys (so that Ctrl and Alt with keys
+// such as = and - reach the program), and bracketed paste (so that a paste is one press).
+constexpr std::string_view kEnterModes = "\x1b[?1049h\x1b[?25l\x1b[>4;1m\x1b[?2004h";
 // CAN and ST first end any sequence or string that a frame broken off has left open; then
-// the modes go back: other keys, colours, the cursor, the main screen.
-constexpr std::string_view kLeaveModes = "\x18\x1b\\\x1b[>4m\x1b[0m\x1b[?25h\x1b[?1049l";
+// the modes go back: paste, other keys, colours, the cursor, the main screen.
+constexpr std::string_view kLeaveModes = "\x18\x1b\\\x1b[?2004l\x1b[>4m\x1b[0m\x1b[?25h\x1b[?1049l";
 
 // The faults of the program's own, after which it cannot go on: the terminal is given back
 // at once, and the signal goes on. (The signals from outside end the run through its normal
@@ -71,6 +71,7 @@ extern "C" void OnCrashSignal(int signal_number) {
   if (g_restore.active != 0) {
     const int saved_errno = errno;
     WriteFully(g_restore.output_fd, kLeaveModes.data(), kLeaveModes.size());
+    tcflush(g_restore.input_fd, TCIFLUSH);  // what was typed for the program is not the shell's
     tcsetattr(g_restore.input_fd, TCSANOW, &g_restore.found);
     g_restore.active = 0;
     errno = saved_errno;
@@ -149,7 +150,8 @@ void TerminalSession::Leave() {
   if (!entered_) return;
   entered_ = false;
   WriteAll(kLeaveModes);
-  tcsetattr(input_fd_, TCSADRAIN, &found_);
+  // Input the program has not read is discarded: it was typed for the program, not the shell.
+  tcsetattr(input_fd_, TCSAFLUSH, &found_);
   g_restore.active = 0;
   RemoveHandlers();
 }

@@ -10,12 +10,13 @@
 namespace morvane {
 
 // The terminal taken over for the run: its settings put to raw mode, the alternate screen,
-// the cursor hidden, and everything given back as found at every end, including a crash
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS: the settings are given back
-// and the signal goes on to kill the process as it would have), even one by a stack that
-// overflowed, since the crash handler has a stack of its own. Also catches the signals that
-// concern a terminal (SIGWINCH, SIGTSTP, SIGCONT) as flags for the program's thread to look
-// at, and puts them back as found when it leaves.
+// the cursor hidden, bracketed paste on, and everything given back as found, with the input
+// not read discarded, at every end, including a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT, SIGTRAP, SIGSYS: the settings are given back and the signal goes on to kill the
+// process as it would have), even one by a stack that overflowed, since the crash handler
+// has a stack of its own. Also catches the signals that concern a terminal (SIGWINCH,
+// SIGTSTP, SIGCONT) as flags for the program's thread to look at, and puts them back as
+// found when it leaves.
 class TerminalSession {
  public:
   TerminalSession() = default;

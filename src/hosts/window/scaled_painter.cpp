@@ -52,11 +52,11 @@ void ScaledPainter::Resize(int width, int height) {
   MakeMaps(PixelStore::kHeight, area_.height, row_of_, first_row_);
 }
 
-Rect ScaledPainter::OutputOf(const Rect& r) const {
-  return {area_.x + first_column_[static_cast<std::size_t>(r.left)],
-          area_.y + first_row_[static_cast<std::size_t>(r.top)],
-          area_.x + first_column_[static_cast<std::size_t>(r.right)],
-          area_.y + first_row_[static_cast<std::size_t>(r.bottom)]};
+Rect ScaledPainter::OutputOf(const Rect& picture_rect) const {
+  return {area_.x + first_column_[static_cast<std::size_t>(picture_rect.left)],
+          area_.y + first_row_[static_cast<std::size_t>(picture_rect.top)],
+          area_.x + first_column_[static_cast<std::size_t>(picture_rect.right)],
+          area_.y + first_row_[static_cast<std::size_t>(picture_rect.bottom)]};
 }
 
 Rect ScaledPainter::Paint(const PixelStore& picture, const Rect& picture_rect, std::uint8_t* output,

@@ -19,9 +19,4 @@ bool WriteIndexedPng(const std::filesystem::path& path, const PixelStore& store,
                      const Palette& palette, std::string& error,
                      SafeFile::Existing existing = SafeFile::Existing::kReplace);
 
-// Reads a picture written by WriteIndexedPng (any 640x480 8-bit indexed PNG with at most
-// 16 palette entries). False, with `error` set, when the file is not such a picture.
-bool ReadIndexedPng(const std::filesystem::path& path, PixelStore& store, Palette& palette,
-                    std::string& error);
-
 }  // namespace morvane

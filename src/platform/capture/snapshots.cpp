@@ -15,23 +15,24 @@ namespace morvane {
 
 namespace {
 
-// The snapshots' names: at the first key wait, at the second, and at the end.
+// The snapshots every run writes: at the first key wait, at the second, and at the end (an
+// unattended one writes wait-3.png and on as well).
 constexpr const char* kSnapshotNames[] = {"wait-1.png", "wait-2.png", "exit.png"};
 
 }  // namespace
 
 void Snapshots::KeyWaitBegins() {
   ++key_waits_;
-  if (key_waits_ <= 2) Write(kSnapshotNames[key_waits_ - 1]);
+  Write("wait-" + std::to_string(key_waits_) + ".png");
 }
 
 void Snapshots::ProgramEnds(std::uint64_t) {
   if (ended_) return;
   ended_ = true;
-  Write(kSnapshotNames[2]);
+  Write("exit.png");
 }
 
-void Snapshots::Write(const char* name) {
+void Snapshots::Write(const std::string& name) {
   std::string error;
   if (!WriteIndexedPng(dir_ / name, store_, palette_, error)) {
     process_.ReportLostWork("morvane: snapshot lost: " + error);

@@ -133,6 +133,8 @@ struct KeyModifiers {
   bool alt = false;
   bool caps_lock = false;
   bool num_lock = false;
+
+  friend bool operator==(const KeyModifiers&, const KeyModifiers&) = default;
 };
 
 }  // namespace morvane

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/pc_keyboard/pc_character_set.h"
 #include "platform/pc_keyboard/pc_keys.h"
 
 namespace morvane {
@@ -152,6 +153,14 @@ KeyModifier ModifierOf(KeyModifiers modifiers, bool letter) {
 }  // namespace
 
 std::optional<Key> TranslateKey(KeyPosition position, char32_t typed, KeyModifiers modifiers) {
+  if (position == P::kNone) {
+    if (typed == 0) return std::nullopt;
+    if (const std::string_view name = NameOfCharacter(typed); !name.empty()) {
+      return KeyFor(name, ModifierOf(modifiers, IsLetter(name)));
+    }
+    // As a character typed by its number: its code in the PC's set, scan code 0.
+    return Key{PcCharacterOf(typed).value_or(static_cast<std::uint8_t>('?')), 0};
+  }
   if (const std::optional<PadKey> pad = PadKeyOf(position)) {
     return PadKeyFor(*pad, ModifierOf(modifiers, false), modifiers.num_lock);
   }

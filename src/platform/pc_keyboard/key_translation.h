@@ -15,6 +15,11 @@ namespace morvane {
 // one of the US keyboard's unshifted characters, otherwise by its place; its forms with
 // Shift, Ctrl and Alt are then the US keyboard's. Alt goes before Ctrl and Ctrl before
 // Shift, as on the PC.
+//
+// A key whose place the host does not know (`position` kNone, as a terminal's character
+// beyond US ASCII) is chosen by its character alone: the US key that types it, or else the
+// character as the PC queues one typed by its number (Alt with the pad's digits), its code
+// in the PC's character set with scan code 0; a character the set lacks reads as '?'.
 
 // The key queued through the enhanced keyboard functions, or nothing for a press that
 // queues no key: a modifier or lock key alone, Print Screen, Pause, the keys a PC keyboard

@@ -93,6 +93,37 @@ test('?speed keeps the doodling to that many passes a second', async () => {
   }
 });
 
+// Unattended, the title's wait ends by itself; a key then ends the screensaver into the
+// normal page: the address without it, and a run that waits at its title for a key.
+test('?screensaver goes on by itself, and a key ends it into the normal page', async () => {
+  const page = await openPage(browser, site.url, 'screensaver&clock=12:00:00');
+  try {
+    await waitForRun(page, 'running');
+    await waitForTitle(page);
+    const titleAt = Date.now();
+    await page.waitForFunction(() => {
+      const data = document.getElementById('picture').getContext('2d')
+                       .getImageData(5, 90, 1, 1).data;
+      return data[0] !== 255 || data[1] !== 255 || data[2] !== 255;
+    }, { timeout: 20000, polling: 'raf' });
+    await waitForDoodling(page);
+    // The title's wait lasts its five seconds (less what passed before it was seen).
+    assert.ok(Date.now() - titleAt >= 3000, `the title lasted ${Date.now() - titleAt} ms`);
+    await page.keyboard.press('KeyX');
+    await waitUntil(page, async () => (await page.evaluate(() => location.search)) ===
+                                      '?clock=12%3A00%3A00');
+    await waitForRun(page, 'running');
+    await waitForTitle(page);
+    // The normal title waits for a key: still there after the screensaver's wait.
+    await new Promise((done) => setTimeout(done, 6000));
+    await waitForTitle(page);
+    await page.keyboard.press('Space');
+    await waitForDoodling(page);
+  } finally {
+    await page.close();
+  }
+});
+
 describe('a live run', () => {
   test('keys typed through the page start, hold, pace, stop and end it; Ctrl+Pause ends one; a tap starts one',
        async () => {

@@ -50,5 +50,31 @@ TEST(CellWriterTest, ForgettingWritesEveryCellAgain) {
   EXPECT_EQ(Written(writer, 1, 1, {0, 0}), "\x1b[2;2H ") << "even a cleared cell is written";
 }
 
+TEST(CellWriterTest, ACharacterInItsColourOnItsBackgroundIsWrittenLikeACell) {
+  CellWriter writer(ColorDepth::kAnsi16, DefaultPalette);
+  writer.Resize(10, 5);
+  std::string out;
+  writer.PutCharacter(2, 1, 'K', 15, 0, out);
+  EXPECT_EQ(out, "\x1b[2;3H\x1b[97;40mK");
+  out.clear();
+  writer.PutCharacter(2, 1, 'K', 15, 0, out);
+  EXPECT_EQ(out, "") << "the cell shows that already";
+  writer.PutCharacter(3, 1, 'a', 15, 0, out);
+  writer.Put(4, 1, {0, 0}, out);
+  EXPECT_EQ(out, "a ") << "along the row, in the colours set";
+  out.clear();
+  writer.Put(2, 1, {15, 0}, out);
+  EXPECT_EQ(out, "\x1b[2;3H\u2580") << "a half block where the character was";
+}
+
+TEST(CellWriterTest, WithAsciiSymbolsEveryCellIsABlankInItsColour) {
+  CellWriter writer(ColorDepth::kAnsi16, DefaultPalette, TerminalSymbols::kAscii);
+  writer.Resize(10, 5);
+  EXPECT_EQ(Written(writer, 0, 0, {12, 12}), "\x1b[1;1H\x1b[91;101m ");
+  EXPECT_EQ(Written(writer, 1, 0, {4, 4}), "\x1b[41m ") << "never a whole block";
+  EXPECT_EQ(Written(writer, 2, 0, {12, 12}), "\x1b[101m ");
+  EXPECT_EQ(Written(writer, 3, 0, {9, 1}), "\x1b[104m ") << "of two colours, the upper";
+}
+
 }  // namespace
 }  // namespace morvane

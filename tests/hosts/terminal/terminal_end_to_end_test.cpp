@@ -1,39 +1,42 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The program in a terminal: tmux's, of a fixed size, typed to with send-keys and read back
 // with capture-pane. What it shows is compared cell by cell with the picture the headless
-// host draws for the same clock and keys, in half blocks by the block rule.
+// host draws for the same clock and keys, by the rules of the cells (expected_cells.h).
 #include <gtest/gtest.h>
-#include <png.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <thread>
 
+#include "expected_cells.h"
 #include "hosts/terminal/block_picture.h"
-#include "hosts/terminal/terminal_colors.h"
-#include "platform/capture/png_file.h"
-#include "screen/default_palette.h"
+#include "support/png_reading.h"
 #include "support/program_run.h"
 #include "tmux_terminal.h"
 
 namespace morvane {
 namespace {
 
+using testing::At;
+using testing::CellGrid;
+using testing::Differences;
+using testing::DrawHeadless;
+using testing::ExpectedCells;
 using testing::FreshFolder;
+using testing::HeadlessPictures;
+using testing::kClock;
+using testing::Passes;
+using testing::ReadIndexedPng;
 using testing::ScreenCells;
+using testing::ShownCells;
+using testing::ShowsHalfBlocks;
+using testing::TextGridRow;
 using testing::TmuxTerminal;
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr const char* kClock = "12:00:00";
 // The host's choice of the terminal is made with no display in reach.
 constexpr const char* kNoDisplay =
     "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SSH_CONNECTION -u VGA -u CGASNOWCHK "
@@ -56,126 +59,6 @@ bool WaitForFile(const fs::path& path, milliseconds limit = seconds(20)) {
   return true;
 }
 
-// The shell command run in the terminal: the terminal's settings before and after the
-// program, and how the program ended, in files of `folder`.
-std::string Command(const fs::path& folder, const std::string& environment,
-                    const std::string& arguments) {
-  const std::string f = "'" + folder.string() + "'";
-  return "cd " + f + "; ulimit -c 0; stty -g > " + f + "/before; " + kNoDisplay + " " +
-         environment + " '" MORVANE_BINARY "' --clock " + kClock + " " + arguments + " 2> " + f +
-         "/err; echo $? > " + f + "/status; stty -g > " + f + "/after";
-}
-
-// The headless picture at the first key wait (the title) and the second (the report) for
-// this key script.
-struct HeadlessPictures {
-  std::unique_ptr<PixelStore> title = std::make_unique<PixelStore>();
-  std::unique_ptr<PixelStore> report = std::make_unique<PixelStore>();
-};
-HeadlessPictures DrawHeadless(const std::string& keys, const fs::path& folder) {
-  fs::create_directories(folder);
-  const testing::ProgramRun run =
-      testing::RunProgram({MORVANE_BINARY, "--headless", "--clock", kClock, "--keys", keys,
-                           "--snapshot", folder.string()},
-                          folder, testing::WithoutStartVariables());
-  EXPECT_EQ(run.status, 0) << run.err;
-  HeadlessPictures pictures;
-  Palette palette;
-  std::string error;
-  EXPECT_TRUE(ReadIndexedPng(folder / "wait-1.png", *pictures.title, palette, error)) << error;
-  EXPECT_TRUE(ReadIndexedPng(folder / "wait-2.png", *pictures.report, palette, error)) << error;
-  return pictures;
-}
-
-// The colours of the terminal's cells, -1 where a cell shows no half block in colours of
-// the palette.
-using CellGrid = std::vector<std::vector<std::array<int, 2>>>;
-
-int ColorNumberOf(int shown) {
-  for (int color = 0; color < 16; ++color) {
-    const Rgb rgb = DefaultPalette[color];
-    // 0 to 15 are the ANSI colours, which the 256-colour choice never takes.
-    if (shown == AnsiOf(color) || shown == Nearest256(rgb) ||
-        shown == (0x1000000 | rgb.red << 16 | rgb.green << 8 | rgb.blue)) {
-      return color;
-    }
-  }
-  return -1;
-}
-
-CellGrid ShownCells(const ScreenCells& screen, int columns, int rows) {
-  CellGrid grid(rows, std::vector<std::array<int, 2>>(columns, {-1, -1}));
-  for (int row = 0; row < rows && row < static_cast<int>(screen.size()); ++row) {
-    for (int column = 0; column < columns && column < static_cast<int>(screen[row].size());
-         ++column) {
-      const testing::ScreenCell& cell = screen[row][column];
-      const int fg = ColorNumberOf(cell.foreground);
-      const int bg = ColorNumberOf(cell.background);
-      switch (cell.character) {
-        case U' ':
-          grid[row][column] = {bg, bg};
-          break;
-        case U'\u2580':
-          grid[row][column] = {fg, bg};
-          break;
-        case U'\u2584':
-          grid[row][column] = {bg, fg};
-          break;
-        case U'\u2588':
-          grid[row][column] = {fg, fg};
-          break;
-        default:
-          break;
-      }
-    }
-  }
-  return grid;
-}
-
-// The picture in half blocks, centred on black, as a terminal of this size should show it.
-CellGrid ExpectedCells(const PixelStore& store, int columns, int rows) {
-  CellGrid grid(rows, std::vector<std::array<int, 2>>(columns, {0, 0}));
-  const BlockLayout layout = FitBlocks(columns, rows);
-  for (int row = 0; row < layout.rows; ++row) {
-    for (int column = 0; column < layout.columns; ++column) {
-      const CellColors cell = CellOf(store, layout, column, row);
-      grid[layout.top + row][layout.left + column] = {cell.top, cell.bottom};
-    }
-  }
-  return grid;
-}
-
-// The cells that differ, the first few named.
-std::string Differences(const CellGrid& shown, const CellGrid& expected) {
-  int count = 0;
-  std::string named;
-  for (std::size_t row = 0; row < expected.size(); ++row) {
-    for (std::size_t column = 0; column < expected[row].size(); ++column) {
-      if (shown[row][column] == expected[row][column]) continue;
-      if (++count <= 5) {
-        named += " (" + std::to_string(row) + "," + std::to_string(column) +
-                 "): " + std::to_string(shown[row][column][0]) + "/" +
-                 std::to_string(shown[row][column][1]) + " for " +
-                 std::to_string(expected[row][column][0]) + "/" +
-                 std::to_string(expected[row][column][1]);
-      }
-    }
-  }
-  return count == 0 ? "" : std::to_string(count) + " cells differ:" + named;
-}
-
-// Waits until the terminal shows the picture; the differences left at the limit otherwise.
-std::string WaitForPicture(const TmuxTerminal& terminal, const PixelStore& picture, int columns,
-                           int rows) {
-  const CellGrid expected = ExpectedCells(picture, columns, rows);
-  std::string differences = "nothing captured";
-  terminal.WaitFor([&](const ScreenCells& screen) {
-    differences = Differences(ShownCells(screen, columns, rows), expected);
-    return differences.empty();
-  });
-  return differences;
-}
-
 // The screen once it stands still: `looks` captures in a row, `apart` or more apart, the
 // same; nothing at the limit. A frame goes out at the loop's attention points, so the screen
 // stands still only once it has been so for longer than the loop's longest time between
@@ -193,52 +76,116 @@ ScreenCells StillScreen(const TmuxTerminal& terminal, int looks = 3,
   return still ? last : ScreenCells{};
 }
 
-bool ShowsHalfBlocks(const ScreenCells& screen) {
-  for (const auto& row : screen)
-    for (const testing::ScreenCell& cell : row)
-      if (cell.character == U'\u2580' || cell.character == U'\u2584') return true;
-  return false;
+// The shell command run in the terminal: the terminal's settings before and after the
+// program, and how the program ended, in files of `folder`.
+std::string Command(const fs::path& folder, const std::string& environment,
+                    const std::string& arguments) {
+  const std::string f = "'" + folder.string() + "'";
+  return "cd " + f + "; ulimit -c 0; stty -g > " + f + "/before; " + kNoDisplay + " " +
+         environment + " '" MORVANE_BINARY "' --clock " + kClock + " " + arguments + " 2> " + f +
+         "/err; echo $? > " + f + "/status; stty -g > " + f + "/after";
 }
 
-// The doodling's passes, from the --stats line.
-std::uint64_t Passes(const std::string& stats) {
-  const std::size_t at = stats.find("passes: ");
-  return at == std::string::npos ? 0 : std::stoull(stats.substr(at + 8));
+// Waits until the terminal shows the picture; the differences left at the limit otherwise.
+std::string WaitForPicture(const TmuxTerminal& terminal, const PixelStore& picture, int columns,
+                           int rows, bool ascii = false) {
+  const CellGrid expected = ExpectedCells(picture, columns, rows, ascii);
+  std::string differences = "nothing captured";
+  terminal.WaitFor([&](const ScreenCells& screen) {
+    differences = Differences(ShownCells(screen, columns, rows), expected);
+    return differences.empty();
+  });
+  return differences;
 }
 
-TEST(TerminalEndToEndTest, TitleDoodlingReportAndEndAsTheHeadlessHostDrawsThem) {
-  constexpr int kColumns = 160;
-  constexpr int kRows = 60;
-  const fs::path folder = FreshFolder("terminal", "whole_run");
+struct TerminalSize {
+  int columns;
+  int rows;
+};
+
+class TerminalRunTest : public ::testing::TestWithParam<TerminalSize> {};
+
+TEST_P(TerminalRunTest, TitleDoodlingReportAndEndAsTheHeadlessHostDrawsThemWithTheTextAsText) {
+  const int columns = GetParam().columns;
+  const int rows = GetParam().rows;
+  const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+  const fs::path folder = FreshFolder("terminal", "whole_run_" + size);
   // No --terminal: with no display in reach and a terminal on both sides, it is chosen.
-  const TmuxTerminal terminal("whole", kColumns, kRows,
+  const TmuxTerminal terminal("whole" + size, columns, rows,
                               Command(folder, "-u COLORTERM TERM=tmux-256color", "--stats"));
   const HeadlessPictures title = DrawHeadless("space,space,space", folder / "title");
-  EXPECT_EQ(WaitForPicture(terminal, *title.title, kColumns, kRows), "") << "the title";
+  EXPECT_EQ(WaitForPicture(terminal, *title.title, columns, rows), "") << "the title";
   EXPECT_EQ(terminal.Show("alternate_on"), "1");
+  const ScreenCells title_screen = terminal.Capture();
+  EXPECT_EQ(TextGridRow(title_screen, columns, rows, 2),
+            At(20, "This is MORVANE, and that's all it does."));
+  EXPECT_EQ(TextGridRow(title_screen, columns, rows, 21), At(28, "PRESS ANY KEY TO CONTINUE"));
 
-  const ScreenCells at_title = terminal.Capture();
   terminal.SendKeys({"Space"});
-  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) { return screen != at_title; }))
-      << "the doodling did not start";
+  // The status line, readable while the doodle goes on.
+  std::string status_line;
+  EXPECT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) {
+    status_line = TextGridRow(screen, columns, rows, 29);
+    return status_line.starts_with(At(12, "TIME BEGAN:  12:00:00       Doodling Color:  "));
+  })) << status_line;
   terminal.SendKeys({"Space"});
   const ScreenCells report = StillScreen(terminal);
   ASSERT_FALSE(report.empty()) << "the report never stood still";
+  const std::string count_line = TextGridRow(report, columns, rows, 28);
+  EXPECT_TRUE(count_line.ends_with(" Pixels have been doodled on your screen.  PRESS ANY KEY"))
+      << count_line;
+  EXPECT_EQ(TextGridRow(report, columns, rows, 29),
+            At(12, "TIME BEGAN:  12:00:00       TIME ENDED:  12:00:00"));
   terminal.SendKeys({"Space"});
   ASSERT_TRUE(WaitForFile(folder / "after")) << "the program did not end";
   EXPECT_EQ(ReadFile(folder / "status"), "0\n");
   EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
-  EXPECT_EQ(terminal.Show("alternate_on"), "0");
+  EXPECT_TRUE(
+      terminal.WaitFor([&](const ScreenCells&) { return terminal.Show("alternate_on") == "0"; }));
   EXPECT_FALSE(ShowsHalfBlocks(terminal.Capture())) << "the shell's screen is back";
 
   const std::uint64_t passes = Passes(ReadFile(folder / "err"));
   ASSERT_GT(passes, 1000u) << ReadFile(folder / "err");
   const HeadlessPictures same_run =
       DrawHeadless("space,+" + std::to_string(passes) + ",space,space", folder / "report");
-  EXPECT_EQ(Differences(ShownCells(report, kColumns, kRows),
-                        ExpectedCells(*same_run.report, kColumns, kRows)),
+  EXPECT_EQ(Differences(ShownCells(report, columns, rows),
+                        ExpectedCells(*same_run.report, columns, rows)),
             "")
       << "the report after " << passes << " passes";
+}
+
+// Where the text grid falls on whole cells: one cell a character, and two by two.
+INSTANTIATE_TEST_SUITE_P(TextGridOnCells, TerminalRunTest,
+                         ::testing::Values(TerminalSize{80, 30}, TerminalSize{160, 60}),
+                         [](const ::testing::TestParamInfo<TerminalSize>& info) {
+                           return std::to_string(info.param.columns) + "x" +
+                                  std::to_string(info.param.rows);
+                         });
+
+// Unattended, the title's wait ends by itself after its five seconds and the doodling
+// begins; then any key ends the run, as a screensaver ends, and the terminal is given back.
+TEST(TerminalEndToEndTest, UnattendedTheTitleGoesOnByItselfAndAnyKeyEndsIt) {
+  constexpr int kColumns = 80;
+  constexpr int kRows = 24;
+  const fs::path folder = FreshFolder("terminal", "unattended");
+  const TmuxTerminal terminal("unattended", kColumns, kRows,
+                              Command(folder, "TERM=tmux-256color", "--terminal --screensaver"));
+  const HeadlessPictures pictures = DrawHeadless("space,+1,space,space", folder / "headless");
+  EXPECT_EQ(WaitForPicture(terminal, *pictures.title, kColumns, kRows), "") << "the title";
+  const auto title_seen = std::chrono::steady_clock::now();
+  // The frame of the doodling screen, in the picture's top row of cells.
+  const BlockLayout layout = FitBlocks(kColumns, kRows);
+  const int middle = layout.left + layout.columns / 2;
+  const auto frame = ExpectedCells(*pictures.report, kColumns, kRows)[layout.top][middle];
+  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) {
+    return ShownCells(screen, kColumns, kRows)[layout.top][middle] == frame;
+  })) << "the doodling never began";
+  EXPECT_GT(std::chrono::steady_clock::now() - title_seen, seconds(3)) << "the title's wait";
+  terminal.SendKeys({"x"});
+  ASSERT_TRUE(WaitForFile(folder / "after")) << "the key did not end it";
+  EXPECT_EQ(ReadFile(folder / "status"), "0\n") << ReadFile(folder / "err");
+  EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
+  EXPECT_EQ(terminal.Show("alternate_on"), "0");
 }
 
 TEST(TerminalEndToEndTest, ResizedTheTerminalIsRefittedAndAfterASuspendRedrawn) {
@@ -354,6 +301,41 @@ TEST(TerminalEndToEndTest, WhereTheTerminalHasOnlySixteenColoursTheyAreTheAnsiOn
   EXPECT_EQ(ReadFile(folder / "status"), "0\n");
 }
 
+TEST(TerminalEndToEndTest, WithAsciiSymbolsOnlyBlanksAndTheTextAreWritten) {
+  const fs::path folder = FreshFolder("terminal", "ascii");
+  const HeadlessPictures pictures = DrawHeadless("space,space,space", folder / "headless");
+  for (const TerminalSize size : {TerminalSize{160, 60}, TerminalSize{80, 24}}) {
+    const std::string name = "ascii" + std::to_string(size.columns);
+    const TmuxTerminal terminal(
+        name, size.columns, size.rows,
+        Command(folder, "TERM=tmux-256color", "--terminal --terminal-symbols ascii"));
+    EXPECT_EQ(WaitForPicture(terminal, *pictures.title, size.columns, size.rows, true), "")
+        << size.columns << "x" << size.rows;
+    int beyond_ascii = 0;
+    for (const auto& row : terminal.Capture()) {
+      for (const testing::ScreenCell& cell : row) beyond_ascii += cell.character >= 0x80;
+    }
+    EXPECT_EQ(beyond_ascii, 0) << "cells beyond US ASCII at " << size.columns << "x" << size.rows;
+    terminal.SendKeys({"Space", "Space", "Space"});
+    ASSERT_TRUE(WaitForFile(folder / "after"));
+    EXPECT_EQ(ReadFile(folder / "status"), "0\n");
+    fs::remove(folder / "after");
+  }
+}
+
+TEST(TerminalEndToEndTest, CharactersBeyondUsAsciiAreKeysAsWell) {
+  const fs::path folder = FreshFolder("terminal", "any_character");
+  const TmuxTerminal terminal("any", 80, 24, Command(folder, "TERM=tmux-256color", "--terminal"));
+  ASSERT_TRUE(terminal.WaitFor(ShowsHalfBlocks)) << "the title never showed";
+  const ScreenCells title = terminal.Capture();
+  terminal.SendKeys({"-l", "\u00e9"});  // e acute: the doodle starts
+  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) { return screen != title; }));
+  terminal.SendKeys({"-l", "\u20ac"});  // the euro sign, which the PC's set lacks: the report
+  terminal.SendKeys({"-l", "\u00df"});  // sharp s: the end
+  ASSERT_TRUE(WaitForFile(folder / "after")) << "the program did not end";
+  EXPECT_EQ(ReadFile(folder / "status"), "0\n") << ReadFile(folder / "err");
+}
+
 TEST(TerminalEndToEndTest, WithoutATerminalItIsRunTimeError5) {
   const fs::path folder = FreshFolder("terminal", "no_terminal");
   // Standard input /dev/null, standard output a pipe.
@@ -365,12 +347,15 @@ TEST(TerminalEndToEndTest, WithoutATerminalItIsRunTimeError5) {
   EXPECT_EQ(run.out, "") << "nothing is written where no terminal is";
 }
 
+// The status the shell sees after a run that SIGINT ended, and Ctrl+C twice.
+constexpr const char* kStatusAfterInterrupt = "130";
+
 // Each way a run can end, and the exit status the shell sees for it.
 struct EndCase {
   const char* name;
   const char* environment;
-  const char* keys;  // typed at the title, when the end is by keys
-  int signal;        // sent at the title, when the end is by a signal
+  std::vector<std::string> keys;  // typed at the title, when the end is by keys
+  int signal;                     // sent at the title, when the end is by a signal
   const char* status;
   // The status in a sanitizer build, where AddressSanitizer takes SIGSEGV over: it reports
   // it and exits with 1 (after the terminal is given back all the same).
@@ -383,10 +368,10 @@ TEST_P(TerminalEndTest, TheTerminalIsGivenBackAsFound) {
   const EndCase& end = GetParam();
   const fs::path folder = FreshFolder("terminal_end", end.name);
   const TmuxTerminal terminal(end.name, 80, 24, Command(folder, end.environment, "--terminal"));
-  if (end.keys != nullptr || end.signal != 0) {
+  if (!end.keys.empty() || end.signal != 0) {
     ASSERT_TRUE(terminal.WaitFor(ShowsHalfBlocks)) << "the title never showed";
   }
-  if (end.keys != nullptr) terminal.SendKeys({end.keys, "Space"});
+  if (!end.keys.empty()) terminal.SendKeys(end.keys);
   if (end.signal != 0) {
     const std::optional<pid_t> program = terminal.Child();
     ASSERT_TRUE(program);
@@ -404,174 +389,89 @@ INSTANTIATE_TEST_SUITE_P(
     EveryEnd, TerminalEndTest,
     ::testing::Values(
         // Ctrl+C is the break: the next key ends the program.
-        EndCase{"ctrl_c", "TERM=tmux-256color", "C-c", 0, "0"},
-        // Every signal that ends a process from outside ends the run through its normal
-        // end, and then the process by that signal (status 128 + N).
-        EndCase{"sigterm", "TERM=tmux-256color", nullptr, SIGTERM, "143"},
-        EndCase{"sighup", "TERM=tmux-256color", nullptr, SIGHUP, "129"},
-        EndCase{"sigint", "TERM=tmux-256color", nullptr, SIGINT, "130"},
-        EndCase{"sigquit", "TERM=tmux-256color", nullptr, SIGQUIT, "131"},
-        EndCase{"sigpipe", "TERM=tmux-256color", nullptr, SIGPIPE, "141"},
-        EndCase{"sigusr1", "TERM=tmux-256color", nullptr, SIGUSR1, "138"},
-        EndCase{"sigusr2", "TERM=tmux-256color", nullptr, SIGUSR2, "140"},
-        EndCase{"sigalrm", "TERM=tmux-256color", nullptr, SIGALRM, "142"},
+        EndCase{"ctrl_c", "TERM=tmux-256color", {"C-c", "Space"}, 0, "0"},
+        // Ctrl+C again before the break is acted on ends the run as SIGINT does.
+        EndCase{"ctrl_c_twice", "TERM=tmux-256color", {"C-c", "C-c"}, 0, kStatusAfterInterrupt},
+        EndCase{"sigint", "TERM=tmux-256color", {}, SIGINT, kStatusAfterInterrupt},
+        // Every other signal that ends a process from outside ends the run through its normal
+        // end too, and then the process by that signal (status 128 + N).
+        EndCase{"sigterm", "TERM=tmux-256color", {}, SIGTERM, "143"},
+        EndCase{"sighup", "TERM=tmux-256color", {}, SIGHUP, "129"},
+        EndCase{"sigquit", "TERM=tmux-256color", {}, SIGQUIT, "131"},
+        EndCase{"sigpipe", "TERM=tmux-256color", {}, SIGPIPE, "141"},
+        EndCase{"sigusr1", "TERM=tmux-256color", {}, SIGUSR1, "138"},
+        EndCase{"sigusr2", "TERM=tmux-256color", {}, SIGUSR2, "140"},
+        EndCase{"sigalrm", "TERM=tmux-256color", {}, SIGALRM, "142"},
         // A crash: the terminal is given back and the signal kills the process after all.
-        EndCase{"sigsegv", "TERM=tmux-256color", nullptr, SIGSEGV, "139", "1"},
-        EndCase{"sigabrt", "TERM=tmux-256color", nullptr, SIGABRT, "134"},
+        EndCase{"sigsegv", "TERM=tmux-256color", {}, SIGSEGV, "139", "1"},
+        EndCase{"sigabrt", "TERM=tmux-256color", {}, SIGABRT, "134"},
         // Run-time error 5: a terminal that cannot place its cursor shows no picture.
-        EndCase{"error_5", "TERM=dumb", nullptr, 0, "1"}),
+        EndCase{"error_5", "TERM=dumb", {}, 0, "1"}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
-// The program in a terminal of the test's own (a pseudo-terminal) that answers the
-// questions at start as a terminal with pixel graphics does; everything written is kept.
-struct PixelTerminalRun {
-  std::string written;
-  int status = -1;
-};
-// Keys are typed once `frame_end` follows the first clearing of the screen.
-PixelTerminalRun RunInPixelTerminal(const std::string& answer,
-                                    const std::string& frame_end = "\x1b\\") {
-  PixelTerminalRun run;
-  // 80x30 cells of 16x32 pixels: room for the picture at its own size.
-  winsize size{30, 80, 1280, 960};
-  int terminal = -1;
-  const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
-  if (pid == 0) {
-    const char* argv[] = {MORVANE_BINARY, "--terminal", "--clock", kClock, nullptr};
-    const char* envp[] = {"TERM=xterm-256color", nullptr};
-    execve(argv[0], const_cast<char**>(argv), const_cast<char**>(envp));
-    _exit(127);
-  }
-  if (pid < 0) return run;
-  bool answered = false;
-  bool keys_typed = false;
-  const auto until = std::chrono::steady_clock::now() + seconds(20);
-  while (std::chrono::steady_clock::now() < until) {
-    pollfd in{terminal, POLLIN, 0};
-    if (poll(&in, 1, 50) > 0) {
-      char bytes[65536];
-      const ssize_t got = read(terminal, bytes, sizeof bytes);
-      if (got <= 0) break;  // the program has ended and closed the terminal
-      run.written.append(bytes, static_cast<std::size_t>(got));
-    }
-    if (!answered && run.written.find("\x1b[c") != std::string::npos) {
-      answered =
-          write(terminal, answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
-    }
-    // Once the first picture is out: start, stop and end.
-    if (answered && !keys_typed &&
-        run.written.find(frame_end, run.written.find("\x1b[2J")) != std::string::npos) {
-      keys_typed = write(terminal, "   ", 3) == 3;
-    }
-  }
-  int raw = 0;
-  if (waitpid(pid, &raw, 0) == pid && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
-  close(terminal);
-  return run;
+TEST(TerminalEndToEndTest, CtrlCTwiceEndsASlowDoodleAtOnceWithItsFilesComplete) {
+  const fs::path folder = FreshFolder("terminal", "ctrl_c_twice");
+  // At 30 passes a second the break alone would wait minutes for the next colour.
+  const TmuxTerminal terminal(
+      "twice", 80, 24,
+      Command(folder, "TERM=tmux-256color",
+              "--terminal --speed 30 --snapshot '" + (folder / "shots").string() + "'"));
+  ASSERT_TRUE(terminal.WaitFor(ShowsHalfBlocks)) << "the title never showed";
+  const ScreenCells title = terminal.Capture();
+  terminal.SendKeys({"Space"});
+  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) { return screen != title; }));
+  terminal.SendKeys({"C-c"});
+  terminal.SendKeys({"C-c"});
+  ASSERT_TRUE(WaitForFile(folder / "after")) << "the program did not end";
+  EXPECT_EQ(ReadFile(folder / "status"), std::string(kStatusAfterInterrupt) + "\n")
+      << ReadFile(folder / "err");
+  EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
+  // tmux may read the program's last bytes after the shell has written its files.
+  EXPECT_TRUE(terminal.WaitFor([&](const ScreenCells&) {
+    return terminal.Show("alternate_on") == "0";
+  })) << "the main screen is back";
+  EXPECT_TRUE(fs::exists(folder / "shots" / "exit.png")) << "the end's picture was written";
+  EXPECT_FALSE(fs::exists(folder / "shots" / "wait-2.png")) << "no report came first";
 }
 
-// The first whole string (DCS or APC) that starts with `start`, from the escape to the ST.
-std::string FirstString(const std::string& written, const std::string& start) {
-  const std::size_t at = written.find(start);
-  if (at == std::string::npos) return "";
-  const std::size_t end = written.find("\x1b\\", at);
-  return end == std::string::npos ? "" : written.substr(at, end + 2 - at);
-}
-
-std::string Base64Decoded(const std::string& text) {
-  static const std::string kDigits =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string bytes;
-  unsigned bits = 0;
-  int count = 0;
-  for (const char c : text) {
-    const std::size_t digit = kDigits.find(c);
-    if (digit == std::string::npos) continue;
-    bits = bits << 6 | static_cast<unsigned>(digit);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      bytes += static_cast<char>(bits >> count & 0xff);
-    }
-  }
-  return bytes;
-}
-
-TEST(TerminalPixelGraphicsTest, SixelShowsThePicturePixelForPixel) {
-  const fs::path folder = FreshFolder("terminal", "sixel");
-  const HeadlessPictures headless = DrawHeadless("space,space,space", folder / "headless");
-  // A VT340-like terminal: DA1 names attribute 4.
-  const PixelTerminalRun run = RunInPixelTerminal("\x1b[?63;4;22c");
-  EXPECT_EQ(run.status, 0);
-  const std::string sixel = FirstString(run.written, "\x1bP");
-  ASSERT_FALSE(sixel.empty()) << "no sixel image was written";
-  { std::ofstream(folder / "title.six", std::ios::binary) << sixel; }
-  const testing::ProgramRun decoded =
-      testing::RunProgram({MORVANE_SIXEL2PNG, "-i", (folder / "title.six").string(), "-o",
-                           (folder / "title.png").string()},
-                          folder, {}, seconds(30));
-  ASSERT_EQ(decoded.status, 0) << decoded.err;
-
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, (folder / "title.png").c_str()));
-  image.format = PNG_FORMAT_RGB;
-  ASSERT_EQ(image.width, 640u);
-  ASSERT_EQ(image.height, 480u);
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-  // Sixel gives colours in whole percents: each component within 1 of the palette's.
-  int wrong = 0;
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const Rgb want = DefaultPalette[headless.title->At(x, y)];
-      const png_byte* got = &rgb[(y * 640 + x) * 3];
-      if (std::abs(got[0] - want.red) > 1 || std::abs(got[1] - want.green) > 1 ||
-          std::abs(got[2] - want.blue) > 1) {
-        ++wrong;
+TEST(TerminalEndToEndTest, APasteDuringTheDoodleIsOneKeyAndLeavesNothingForTheShell) {
+  const fs::path folder = FreshFolder("terminal", "paste");
+  const TmuxTerminal terminal("paste", 80, 24, "env PS1='$ ' bash --norc --noprofile -i");
+  terminal.SendKeys({"-l", Command(folder, "TERM=tmux-256color", "--terminal --speed 3000")});
+  terminal.SendKeys({"Enter"});
+  ASSERT_TRUE(terminal.WaitFor(ShowsHalfBlocks)) << "the title never showed";
+  const ScreenCells title = terminal.Capture();
+  terminal.SendKeys({"Space"});
+  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) { return screen != title; }));
+  // 20,000 characters of commands, which the shell would run if they reached it.
+  const std::string line = "touch '" + (folder / "pasted").string() + "'\n";
+  std::string pasted;
+  while (pasted.size() < 20'000) pasted += line;
+  terminal.Paste(pasted);
+  // The paste stops the doodle as one key; one more key ends the run.
+  ASSERT_FALSE(StillScreen(terminal).empty()) << "the report never stood still";
+  EXPECT_FALSE(fs::exists(folder / "after")) << "the paste was more than one key";
+  terminal.SendKeys({"Space"});
+  ASSERT_TRUE(WaitForFile(folder / "after")) << "the program did not end";
+  EXPECT_EQ(ReadFile(folder / "status"), "0\n") << ReadFile(folder / "err");
+  // A command typed now comes after anything left of the paste: its line shows what that was.
+  terminal.SendKeys({"-l", "echo the-shell-is-back"});
+  terminal.SendKeys({"Enter"});
+  std::string typed_line;
+  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) {
+    for (const auto& row : screen) {
+      std::string text;
+      for (const testing::ScreenCell& cell : row) {
+        if (cell.character < 0x80) text += static_cast<char>(cell.character);
       }
+      if (text.find("echo the-shell-is-back") != std::string::npos) typed_line = text;
+      if (text.rfind("the-shell-is-back", 0) == 0) return true;
     }
-  }
-  EXPECT_EQ(wrong, 0) << "pixels unlike the headless title; see " << folder / "title.png";
-  EXPECT_TRUE(run.written.ends_with("\x1b[?1049l")) << "the main screen is given back";
-}
-
-TEST(TerminalPixelGraphicsTest, KittyShowsThePicturePixelForPixelAndTakesItAway) {
-  const fs::path folder = FreshFolder("terminal", "kitty");
-  const HeadlessPictures headless = DrawHeadless("space,space,space", folder / "headless");
-  const PixelTerminalRun run = RunInPixelTerminal("\x1b_Gi=31;OK\x1b\\\x1b[?62;c");
-  EXPECT_EQ(run.status, 0);
-  // The chunks of the first image, up to the one that says no more follow.
-  std::string payload;
-  for (std::size_t at = run.written.find("\x1b_Ga=T"); at != std::string::npos;) {
-    const std::size_t data = run.written.find(';', at) + 1;
-    const std::size_t end = run.written.find("\x1b\\", data);
-    ASSERT_NE(end, std::string::npos);
-    payload += run.written.substr(data, end - data);
-    if (run.written.substr(at, data - at).find("m=0") != std::string::npos) break;
-    at = run.written.find("\x1b_G", end);
-  }
-  ASSERT_FALSE(payload.empty()) << "no kitty image was written";
-  { std::ofstream(folder / "title.png", std::ios::binary) << Base64Decoded(payload); }
-  auto shown = std::make_unique<PixelStore>();
-  Palette palette;
-  std::string error;
-  ASSERT_TRUE(ReadIndexedPng(folder / "title.png", *shown, palette, error)) << error;
-  EXPECT_EQ(palette, DefaultPalette);
-  EXPECT_TRUE(shown->pixels == headless.title->pixels) << "see " << folder / "title.png";
-  EXPECT_NE(run.written.find("\x1b_Ga=d,d=A"), std::string::npos) << "the images are taken away";
-  EXPECT_TRUE(run.written.ends_with("\x1b[?1049l"));
-}
-
-TEST(TerminalSynchronisedUpdateTest, WhereTheTerminalKnowsMode2026FramesAreSynchronisedUpdates) {
-  const PixelTerminalRun run = RunInPixelTerminal("\x1b[?2026;2$y\x1b[?62;c", "\x1b[?2026l");
-  EXPECT_EQ(run.status, 0);
-  const std::size_t begins = run.written.find("\x1b[?2026h");
-  const std::size_t first_cell = run.written.find("\u2580");
-  const std::size_t ends = run.written.find("\x1b[?2026l");
-  ASSERT_NE(begins, std::string::npos);
-  EXPECT_LT(begins, first_cell);
-  EXPECT_LT(first_cell, ends) << "the half blocks of the title within the update";
+    return false;
+  }));
+  while (!typed_line.empty() && typed_line.back() == ' ') typed_line.pop_back();
+  EXPECT_EQ(typed_line, "$ echo the-shell-is-back") << "the command line held more";
+  EXPECT_FALSE(fs::exists(folder / "pasted")) << "the shell ran a pasted line";
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 namespace morvane {
 namespace {
 
-using testing::kNoKey;
 using testing::Show;
 using Clock = TerminalInput::Clock;
 using Kind = KeyPressReader::Action::Kind;
@@ -120,10 +119,26 @@ TEST(TerminalInputTest, EachSequenceTypesItsPcKey) {
       {"Alt+Minus is a key", "\x1b-", {"00/82"}},
       {"Ctrl+C is the break", "\x03", {"break"}},
       {"Ctrl+Z suspends", "\x1a", {"suspend"}},
-      {"a character no US key types",
+      {"a character no US key types, as typed by its number",
        "\xc3\xa9"
        "a",
+       {"82/00", "61/1E"}},
+      {"a character the PC's set lacks", "\xe2\x82\xac", {"3F/00"}},
+      {"Alt with a character beyond US ASCII", "\x1b\xc3\xa9", {"82/00"}},
+      {"a character broken off is dropped, and what broke it read",
+       "\xc3"
+       "a",
        {"61/1E"}},
+      {"an overlong form is no character", "\xc0\xa1\xe0\x80\xa1", {}},
+      {"Alt+Shift+P alone, though Esc P begins a string", "\x1bP", {"00/19"}},
+      {"Alt+] alone", "\x1b]", {"00/1B"}},
+      {"a paste is one press, of its first character",
+       "\x1b[200~hello\r\nworld\x1b[201~",
+       {"68/23"}},
+      {"a paste holding sequences and a broken-off end is still one press, of its first byte",
+       "\x1b[200~\x1b[Ax\x1b[201\x1b[20\x03\x1b[201~",
+       {"1B/01"}},
+      {"an empty paste types nothing", "\x1b[200~\x1b[201~q", {"71/10"}},
       {"answers to queries are no keys",
        "\x1b[?62;4c\x1b[?2026;2$y"
        "b",
@@ -136,19 +151,94 @@ TEST(TerminalInputTest, EachSequenceTypesItsPcKey) {
   for (const Case& c : cases) EXPECT_EQ(Typed(c.bytes), c.keys) << c.what;
 }
 
+// The events of the bytes fed at once, and then, the waits over, what was held back.
+std::vector<TerminalEvent> EventsOf(const std::vector<std::string>& reads) {
+  TerminalInput input;
+  std::vector<TerminalEvent> events;
+  for (const std::string& bytes : reads) {
+    input.Feed(bytes, kStart);
+    while (const std::optional<TerminalEvent> event = input.Next(kStart)) events.push_back(*event);
+  }
+  const Clock::time_point later = kStart + TerminalInput::kPasteWait;
+  while (const std::optional<TerminalEvent> event = input.Next(later)) events.push_back(*event);
+  EXPECT_FALSE(input.Deadline()) << "something is held after the waits";
+  return events;
+}
+
+TEST(TerminalInputTest, TheTerminalsAnswersAreDroppedWheneverTheyComeAndHoweverSplit) {
+  // Each answer the host may get (late, after the wait for them at start, or unasked),
+  // between two keys; split in two reads at every place, it still types just the two keys.
+  const std::string answers[] = {
+      "\x1b_Gi=31;OK\x1b\\",                           // kitty's answer to the query image
+      "\x1b_Gi=31;EINVAL:unsupported format\x1b\\",    // and its refusal
+      "\x1b[?62;4;22c",                                // the device attributes
+      "\x1b[?2026;2$y",                                // a mode's state
+      "\x1b]11;rgb:0000/0000/0000\x07",                // OSC, ended by BEL
+      "\x1b]4;1;rgb:aaaa/0000/0000\x1b\\",             // OSC, ended by ST
+      "\x1bP1$r0m\x1b\\",                              // DCS (a setting's state)
+      "\x1bP>|kitty(0.31)\x1b\\",                      // DCS (the terminal's version)
+      "\x1b[4;960;1280t",                              // the window's size in pixels
+      "\x1b^private\x1b\\\x1bXstart of string\x1b\\",  // PM and SOS
+  };
+  const std::vector<TerminalEvent> expected = EventsOf({"ab"});
+  ASSERT_EQ(expected.size(), 2u);
+  for (const std::string& answer : answers) {
+    const std::string bytes = "a" + answer + "b";
+    EXPECT_EQ(EventsOf({bytes}), expected) << bytes.substr(1);
+    for (std::size_t split = 1; split < bytes.size(); ++split) {
+      EXPECT_EQ(EventsOf({bytes.substr(0, split), bytes.substr(split)}), expected)
+          << bytes.substr(1) << " split after " << split;
+    }
+  }
+}
+
+TEST(TerminalInputTest, AnyRunOfBytesIsReadInConstantStack) {
+  // A paste of Esc bytes alone once took a call of the reader for each: this many overflowed
+  // its stack. Esc before Esc is Alt, so all of them and the key after are one press.
+  const std::string escapes(1'000'000, '\x1b');
+  EXPECT_EQ(Typed(escapes), Keys{"00/01"}) << "Alt+Esc";
+  EXPECT_EQ(Typed(escapes + "x"), Keys{"00/2D"}) << "Alt+x";
+  // A string, a sequence's parameters and a paste of a megabyte each, read a byte at a time
+  // or all at once.
+  const std::string long_string = "\x1b]" + std::string(1'000'000, 'x') + "\x07z";
+  EXPECT_EQ(Typed(long_string), Keys{"7A/2C"});
+  EXPECT_EQ(Typed("\x1b[" + std::string(1'000'000, '1') + "~z"), Keys{"7A/2C"});
+  EXPECT_EQ(Typed("\x1b[200~" + std::string(1'000'000, 'p') + "\x1b[201~z"),
+            (Keys{"70/19", "7A/2C"}));
+  std::vector<std::string> one_at_a_time;
+  for (const char byte : long_string) one_at_a_time.emplace_back(1, byte);
+  EXPECT_EQ(EventsOf(one_at_a_time), EventsOf({long_string}));
+}
+
+TEST(TerminalInputTest, APasteWaitsForItsEndLongerThanEscDoes) {
+  TerminalInput input;
+  input.Feed("\x1b[200~pasted", kStart);
+  EXPECT_EQ(input.Next(kLater), std::nullopt) << "the Esc wait does not end a paste";
+  EXPECT_TRUE(input.InPaste());
+  ASSERT_TRUE(input.Deadline());
+  EXPECT_EQ(*input.Deadline(), kStart + TerminalInput::kPasteWait);
+  input.Feed(" and more", kStart + TerminalInput::kPasteWait / 2);
+  EXPECT_EQ(input.Next(kStart + TerminalInput::kPasteWait), std::nullopt) << "it goes on";
+  const std::optional<TerminalEvent> press =
+      input.Next(kStart + TerminalInput::kPasteWait / 2 + TerminalInput::kPasteWait);
+  ASSERT_TRUE(press) << "a paste that stops without its end is over all the same";
+  EXPECT_EQ(press->position, KeyPosition::kP);
+  EXPECT_FALSE(input.InPaste());
+}
+
 TEST(TerminalInputTest, EscWaitsToSeeWhetherASequenceFollows) {
   TerminalInput input;
   input.Feed("\x1b", kStart);
   EXPECT_EQ(input.Next(kStart), std::nullopt) << "too early to tell";
-  ASSERT_TRUE(input.EscapeDeadline());
-  EXPECT_EQ(*input.EscapeDeadline(), kLater);
+  ASSERT_TRUE(input.Deadline());
+  EXPECT_EQ(*input.Deadline(), kLater);
   // The rest of the sequence comes in a second read, in time.
   input.Feed("[A", kStart + TerminalInput::kEscapeWait / 2);
   const std::optional<TerminalEvent> up = input.Next(kLater);
   ASSERT_TRUE(up);
   EXPECT_EQ(up->position, KeyPosition::kUp);
   EXPECT_EQ(input.Next(kLater + TerminalInput::kEscapeWait), std::nullopt);
-  EXPECT_FALSE(input.EscapeDeadline());
+  EXPECT_FALSE(input.Deadline());
 }
 
 TEST(TerminalInputTest, AnEscapeSequenceBrokenOffIsDroppedNotTyped) {

@@ -13,46 +13,6 @@
 
 namespace morvane::testing {
 
-namespace {
-
-// One SGR code's parameters applied to the colours.
-void ApplySgr(const std::string& parameters, int& foreground, int& background) {
-  std::vector<int> numbers;
-  std::stringstream stream(parameters);
-  for (std::string item; std::getline(stream, item, ';');) {
-    numbers.push_back(item.empty() ? 0 : std::stoi(item));
-  }
-  if (numbers.empty()) numbers.push_back(0);
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    const int n = numbers[i];
-    if (n == 0) {
-      foreground = background = -1;
-    } else if (n == 39) {
-      foreground = -1;
-    } else if (n == 49) {
-      background = -1;
-    } else if (n >= 30 && n <= 37) {
-      foreground = n - 30;
-    } else if (n >= 90 && n <= 97) {
-      foreground = n - 90 + 8;
-    } else if (n >= 40 && n <= 47) {
-      background = n - 40;
-    } else if (n >= 100 && n <= 107) {
-      background = n - 100 + 8;
-    } else if ((n == 38 || n == 48) && i + 2 < numbers.size() && numbers[i + 1] == 5) {
-      (n == 38 ? foreground : background) = numbers[i + 2];
-      i += 2;
-    } else if ((n == 38 || n == 48) && i + 4 < numbers.size() && numbers[i + 1] == 2) {
-      // 24-bit colour, kept as 0x1000000 + RGB.
-      (n == 38 ? foreground : background) =
-          0x1000000 | numbers[i + 2] << 16 | numbers[i + 3] << 8 | numbers[i + 4];
-      i += 4;
-    }
-  }
-}
-
-}  // namespace
-
 ScreenCells ParseCapture(const std::string& capture) {
   ScreenCells rows(1);
   int foreground = -1;
@@ -141,6 +101,16 @@ void TmuxTerminal::SendKeys(const std::vector<std::string>& keys) const {
   std::vector<std::string> arguments = {"send-keys", "-t", "t"};
   arguments.insert(arguments.end(), keys.begin(), keys.end());
   Tmux(arguments);
+}
+
+void TmuxTerminal::Paste(const std::string& text) const {
+  // Through a file: tmux takes no command line as long as a paste may be.
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / (socket_ + "-paste.txt");
+  { std::ofstream(file, std::ios::binary) << text; }
+  Tmux({"load-buffer", "-b", "pasted", file.string()});
+  Tmux({"paste-buffer", "-p", "-d", "-b", "pasted", "-t", "t"});
+  std::filesystem::remove(file);
 }
 
 ScreenCells TmuxTerminal::Capture() const {

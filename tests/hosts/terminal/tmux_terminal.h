@@ -10,17 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "screen_cells.h"
+
 namespace morvane::testing {
-
-// One cell of a terminal's screen as tmux keeps it.
-struct ScreenCell {
-  char32_t character = U' ';
-  int foreground = -1;  // a 256-colour palette index, or -1 for the default colour
-  int background = -1;
-
-  friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
-};
-using ScreenCells = std::vector<std::vector<ScreenCell>>;  // rows of cells
 
 // Reads what `tmux capture-pane -p -e -N` prints: UTF-8 characters with SGR codes.
 ScreenCells ParseCapture(const std::string& capture);
@@ -36,6 +28,9 @@ class TmuxTerminal {
 
   // Types keys by tmux's names (Space, C-c, Escape, F1, ...).
   void SendKeys(const std::vector<std::string>& keys) const;
+  // Pastes the text as a terminal does, within the bracketed paste's marks where the program
+  // has asked for them.
+  void Paste(const std::string& text) const;
   ScreenCells Capture() const;
   // A pane variable, such as "alternate_on", "pane_tty", "pane_dead".
   std::string Show(const std::string& format) const;

@@ -10,7 +10,7 @@
 namespace morvane {
 namespace {
 
-Environment EnvironmentOf(std::map<std::string, std::string> variables) {
+Environment EnvironmentOf(const std::map<std::string, std::string>& variables) {
   return [variables](const std::string& name) -> std::optional<std::string> {
     const auto found = variables.find(name);
     if (found == variables.end()) return std::nullopt;

@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 using testing::ChildProcess;
 
 fs::path Work(const std::string& name) {
-  const fs::path work = fs::path(MORVANE_TEST_OUTPUT) / "no-display" / name;
+  fs::path work = fs::path(MORVANE_TEST_OUTPUT) / "no-display" / name;
   fs::remove_all(work);
   fs::create_directories(work);
   return work;

@@ -3,6 +3,7 @@
 // xdotool and looked at with a screenshot tool, as a person would.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -19,11 +21,11 @@
 
 #include "child_process.h"
 #include "hosts/window/picture_layout.h"
-#include "platform/capture/png_file.h"
 #include "program/color_picker.h"
 #include "screen/default_palette.h"
 #include "screen/glyphs.h"
 #include "support/gif_reading.h"
+#include "support/png_reading.h"
 #include "x_server.h"
 
 namespace morvane {
@@ -32,6 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::ChildProcess;
+using testing::ReadIndexedPng;
 using testing::Screenshot;
 using testing::XServer;
 
@@ -585,7 +588,7 @@ std::vector<fs::path> KeyRecordings(const fs::path& folder) {
 // hundredth of a second of rounding and one last frame of 1/50 s).
 testing::GifRead ExpectRealTimeRecording(const fs::path& gif, std::chrono::milliseconds at_least,
                                          std::chrono::milliseconds at_most) {
-  const testing::GifRead read = testing::ReadGif(gif);
+  testing::GifRead read = testing::ReadGif(gif);
   EXPECT_TRUE(read.ok) << gif << ": " << read.error;
   EXPECT_EQ(read.palette, DefaultPalette);
   int total_cs = 0;
@@ -685,6 +688,174 @@ TEST_F(WindowEndToEndTest, CtrlAltRStartsAndStopsARecording) {
   // it; the doodle changed in every frame, of which even a loaded machine shows a few a second.
   const testing::GifRead first = ExpectRealTimeRecording(recordings[0], 1000ms, recording_span);
   EXPECT_GE(first.frames.size(), 5u);
+}
+
+// --- Unattended, and as a screensaver's display hack ---
+
+// The title's wait would end by itself after its five seconds: a key, or the mouse moved
+// in the window, ends the run at once instead, as a screensaver ends.
+TEST_F(WindowEndToEndTest, UnattendedAKeyOrAMovementOfTheMouseEndsTheRun) {
+  const std::pair<const char*, const char*> ends[] = {
+      {"a key", "key x"},
+      // Twice: the first movement SDL sees may only tell it where the mouse is.
+      {"the mouse", "mousemove_relative 40 40 sleep 0.3 mousemove_relative 40 40"},
+  };
+  for (const auto& [what, command] : ends) {
+    SCOPED_TRACE(what);
+    fs::remove_all(work_ / "snap");
+    ASSERT_TRUE(Start({"--screensaver", "--scale", "1"}))
+        << testing::ReadFile(work_ / "stderr.txt");
+    ASSERT_EQ(server_->Run(std::string("xdotool ") + command), 0) << command;
+    ExpectCleanEnd();
+    // It ended at the title, before the doodling began.
+    EXPECT_FALSE(fs::exists(work_ / "snap" / "wait-2.png"));
+  }
+}
+
+// A window of another program's, handed over by its id as a screensaver hands one to its
+// display hack, or by the screensaver's variable: the picture is drawn into it at the
+// largest whole scale that fits, centred on black (painted over the window's own colour),
+// and SIGTERM ends the hack at once (within two seconds, loaded), leaving the window as it
+// was and nothing of the program running.
+TEST_F(WindowEndToEndTest, AHandedWindowShowsThePictureScaledAndCentredAndSigtermEndsIt) {
+  struct Case {
+    const char* name;
+    const char* size;
+    Placement at;
+    bool by_variable;  // XSCREENSAVER_WINDOW with --root, else -window-id
+  };
+  const Case cases[] = {
+      {"by id, scale 2", "1280x1000", {1280, 1000, 0, 20, 2}, false},
+      {"by the variable, scale 1", "1000x700", {1000, 700, 180, 110, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work_ / "snap");
+    const std::string title = std::string("handed ") + c.size;
+    ChildProcess owner({MORVANE_FOREIGN_WINDOW, c.size, title}, WithEnvironment({}), work_,
+                       work_ / "owner.txt");
+    const std::optional<std::string> handed = server_->FindWindow(title, kStartTime);
+    ASSERT_TRUE(handed) << testing::ReadFile(work_ / "owner.txt");
+    std::vector<std::string> argv = {MORVANE_BINARY, "--clock", "12:00:00", "--snapshot",
+                                     (work_ / "snap").string()};
+    std::map<std::string, std::string> environment;
+    if (c.by_variable) {
+      argv.push_back("--root");
+      environment["XSCREENSAVER_WINDOW"] = *handed;
+    } else {
+      argv.insert(argv.end(), {"-window-id", *handed});
+    }
+    program_ = std::make_unique<ChildProcess>(argv, WithEnvironment(environment), work_,
+                                              work_ / "stderr.txt");
+    const auto title_picture = LoadWhenWritten(work_ / "snap" / "wait-1.png", kStartTime);
+    ASSERT_TRUE(title_picture) << testing::ReadFile(work_ / "stderr.txt");
+    window_ = *handed;
+    EXPECT_TRUE(WindowShows(*title_picture, c.at));
+    // The program made no window of its own.
+    EXPECT_FALSE(server_->HasWindow(kTitle));
+
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(program_->pid(), SIGTERM), 0);
+    const std::optional<int> status = program_->WaitForExit(kEndTime);
+    const auto took = std::chrono::steady_clock::now() - sent;
+    ASSERT_TRUE(status) << "still running";
+    // A few tens of milliseconds when the machine is idle; the bound holds on a loaded one
+    // (and in a sanitizer's build), where the run's end and its last snapshot take longer.
+    EXPECT_LT(took, 2s);
+    // Ended through the normal end, by the run's status or by the signal itself.
+    EXPECT_TRUE(*status == 0 || *status == 128 + SIGTERM) << *status;
+    EXPECT_EQ(testing::ReadFile(work_ / "stderr.txt"), "");
+    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(program_->pid()))) << "left running";
+    // The window is its owner's still.
+    EXPECT_TRUE(server_->FindWindow(title, 1s));
+  }
+}
+
+// A value of the screensaver's variable that is no window's id is refused in one line.
+TEST_F(WindowEndToEndTest, AScreensaverWindowThatIsNoIdIsRefusedBeforeAnythingRuns) {
+  const std::vector<std::string> argv = {MORVANE_BINARY, "--root"};
+  program_ = std::make_unique<ChildProcess>(
+      argv, WithEnvironment({{"XSCREENSAVER_WINDOW", "0xnot"}}), work_, work_ / "stderr.txt");
+  const std::optional<int> status = program_->WaitForExit(kEndTime);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 2);
+  EXPECT_EQ(testing::ReadFile(work_ / "stderr.txt"),
+            "morvane: XSCREENSAVER_WINDOW '0xnot' is not a window's id (a whole number, decimal "
+            "or 0x hexadecimal)\n");
+  EXPECT_FALSE(server_->HasWindow(kTitle));
+}
+
+// The processes of the program that run as this user.
+std::vector<pid_t> ProgramsOf(uid_t user) {
+  std::vector<pid_t> found;
+  const fs::path program = fs::canonical(MORVANE_BINARY);
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code error;
+    struct stat owner {};
+    if (stat(entry.path().c_str(), &owner) != 0 || owner.st_uid != user) continue;
+    if (fs::read_symlink(entry.path() / "exe", error) == program) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// Under the real daemon, run as a user who is not root (it launches no hacks for root) with a
+// settings file that lists the hack: activated, it hands the hack its window in
+// XSCREENSAVER_WINDOW, and the screen shows the program's title at the largest whole scale,
+// centred; deactivated, it ends the hack with SIGTERM, and nothing of the program is left.
+TEST_F(WindowEndToEndTest, UnderTheRealScreensaverDaemonTheHackShowsTheDoodleAndEndsWithIt) {
+  if (std::string(MORVANE_XSCREENSAVER).empty() || std::string(MORVANE_SETPRIV).empty()) {
+    GTEST_SKIP() << "xscreensaver or setpriv is not installed";
+  }
+  constexpr uid_t kNobody = 65534;
+  const fs::path home = work_ / "home";
+  fs::create_directories(home);
+  fs::permissions(home, fs::perms::all);
+  const fs::path snap = home / "snap";
+  {
+    std::ofstream settings(home / ".xscreensaver");
+    settings << "mode: one\nselected: 0\ntimeout: 1:00:00\ncycle: 0:00:00\nlock: False\n"
+                "fade: False\nunfade: False\nsplash: False\ndpmsEnabled: False\n"
+                "programs: \\\n  "
+             << MORVANE_BINARY << " --root --clock 12:00:00 --snapshot " << snap.string()
+             << " \\n\\\n\n";
+  }
+  const std::vector<std::string> as_nobody = {MORVANE_SETPRIV, "--reuid=65534", "--regid=65534",
+                                              "--clear-groups"};
+  const auto command = [&](const std::string& what) {
+    std::string line = "env HOME=" + home.string();
+    for (const std::string& word : as_nobody) line += " " + word;
+    return server_->Run(line + " xscreensaver-command " + what + " >/dev/null 2>&1");
+  };
+  std::vector<std::string> daemon = as_nobody;
+  daemon.insert(daemon.end(), {MORVANE_XSCREENSAVER, "--no-splash"});
+  ChildProcess screensaver(daemon, WithEnvironment({{"HOME", home.string()}}), home,
+                           work_ / "daemon.txt");
+  // The daemon answers once it is up.
+  const auto until = std::chrono::steady_clock::now() + kStartTime;
+  while (command("-activate") != 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(100ms);
+  }
+  const auto title = LoadWhenWritten(snap / "wait-1.png", kStartTime);
+  ASSERT_TRUE(title) << testing::ReadFile(work_ / "daemon.txt");
+  ASSERT_EQ(ProgramsOf(kNobody).size(), 1U);
+  window_ = "root";
+  // 1280x1024: twice the picture's size, 32 rows of black above and below.
+  EXPECT_TRUE(WindowShows(*title, {1280, 1024, 0, 32, 2}));
+
+  ASSERT_EQ(command("-deactivate"), 0);
+  const auto gone_by = std::chrono::steady_clock::now() + kEndTime;
+  while (!ProgramsOf(kNobody).empty() && std::chrono::steady_clock::now() < gone_by) {
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_TRUE(ProgramsOf(kNobody).empty()) << "the hack is still running";
+  // Ended through its normal end: the picture at the end written, nothing said.
+  EXPECT_TRUE(LoadWhenWritten(snap / "exit.png", 5s));
+  EXPECT_EQ(testing::ReadFile(work_ / "daemon.txt").find("X Error"), std::string::npos)
+      << testing::ReadFile(work_ / "daemon.txt");
+  command("-exit");
+  screensaver.WaitForExit(kEndTime);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// The PNG files the program writes, read back by another decoder and by the tests' own reader
+// (support/png_reading.h), and that reader's refusal of files that are not such a picture.
 #include "platform/capture/png_file.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "support/png_reading.h"
+
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadIndexedPng;
 
 fs::path OutputDir() {
-  const fs::path dir = fs::path(MORVANE_TEST_OUTPUT) / "png_file";
+  fs::path dir = fs::path(MORVANE_TEST_OUTPUT) / "png_file";
   fs::create_directories(dir);
   return dir;
 }

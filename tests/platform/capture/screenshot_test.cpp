@@ -7,13 +7,14 @@
 #include <set>
 #include <string>
 
-#include "platform/capture/png_file.h"
 #include "screen/default_palette.h"
+#include "support/png_reading.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadIndexedPng;
 
 std::tm TimeOf(int year, int month, int day, int hour, int minute, int second) {
   std::tm time{};

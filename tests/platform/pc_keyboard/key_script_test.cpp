@@ -57,7 +57,6 @@ TEST(KeyScriptTest, RejectsBadItems) {
 // The keyboard polled by a headless host: what each poll finds.
 TEST(HeadlessKeyboardTest, ItemsAreReleasedBeforeTheirPoll) {
   testing::RecordingProcess process;
-  PixelStore store;
   RunStats record;
   KeyScript script;
   std::string error;

@@ -85,6 +85,13 @@ TEST(KeyTranslationTest, PressesReadAsPcKeys) {
       {"f11", P::kF11, 0, kNone, Key{0x00, 0x85}, kNoKey},
       {"ctrl+f12", P::kF12, 0, kCtrl, Key{0x00, 0x8A}, kNoKey},
       {"f13", P::kNone, 0, kNone, kNoKey, kNoKey},
+      // A key of no known place that types a character: by the character alone.
+      {"a, place unknown", P::kNone, U'a', kNone, Key{0x61, 0x1E}, Key{0x61, 0x1E}},
+      {"ctrl+a, place unknown", P::kNone, U'a', kCtrl, Key{0x01, 0x1E}, Key{0x01, 0x1E}},
+      {"e acute, place unknown", P::kNone, U'\u00e9', kNone, Key{0x82, 0x00}, Key{0x82, 0x00}},
+      {"a box line, place unknown", P::kNone, U'\u2554', kNone, Key{0xC9, 0x00}, Key{0xC9, 0x00}},
+      {"the euro sign, not in the PC's set", P::kNone, U'\u20ac', kAlt, Key{0x3F, 0x00},
+       Key{0x3F, 0x00}},
       // The separate cursor block: character E0, plain through the standard functions.
       {"up", P::kUp, 0, kNone, Key{0xE0, 0x48}, Key{0x00, 0x48}},
       {"shift+del", P::kDelete, 0, kShift, Key{0xE0, 0x53}, Key{0x00, 0x53}},
