@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/capture/png_errors.h"
 #include "platform/capture/safe_file.h"
 #include "platform/process.h"
 
@@ -21,19 +22,6 @@ namespace morvane {
 namespace {
 
 constexpr int kColours = 16;
-
-// Where libpng's error handler leaves its message before it jumps back out of libpng.
-struct PngErrorSink {
-  char message[200] = "";
-};
-
-[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
-  auto* sink = static_cast<PngErrorSink*>(png_get_error_ptr(png));
-  std::snprintf(sink->message, sizeof sink->message, "%s", message);
-  png_longjmp(png, 1);
-}
-
-void OnPngWarning(png_structp, png_const_charp) {}
 
 // Where libpng's output goes: the whole file, made in memory and written at once.
 void ToBuffer(png_structp png, png_bytep bytes, png_size_t size) {
