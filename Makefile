@@ -10,7 +10,8 @@ FUZZ_BUILD ?= build-fuzz
 # The ThreadSanitizer build: only the programs that the window's and the keyboard's tests
 # run, and only those tests, where the program's thread and the window's meet.
 THREAD_BUILD ?= build-tsan
-THREAD_TARGETS = morvane morvane_tests morvane_window_tests morvane_close_window
+THREAD_TARGETS = morvane morvane_tests morvane_window_tests morvane_close_window \
+  morvane_foreign_window
 THREAD_TESTS = ^(DoodlingLoop|Key|PauseHold|Paced|Pacer|FrameHandover|LivePace|HeadlessKeyboard|Window|NoDisplay|DisplayCheck|Screenshot|SdlKeys|PictureLayout|ScaledPainter|GifRecorder|Recording)
 FUZZ_SECONDS ?= 30
 # `make install` puts the program under PREFIX (inside DESTDIR when that is set);

@@ -103,6 +103,15 @@ install(FILES ${DATA_DIR}/morvane.bash RENAME morvane
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES README.md data/copyright ${DATA_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The display hack of xscreensaver: a link to the program in the folder where xscreensaver
+# looks for its hacks (it puts that folder first in the PATH of the command lines it runs),
+# and the settings file from which xscreensaver-settings shows the hack and its sliders.
+file(RELATIVE_PATH hack_link_target ${CMAKE_INSTALL_FULL_LIBEXECDIR}/xscreensaver
+     ${CMAKE_INSTALL_FULL_BINDIR}/morvane)
+file(MAKE_DIRECTORY ${DATA_DIR}/hack)
+file(CREATE_LINK ${hack_link_target} ${DATA_DIR}/hack/morvane SYMBOLIC)
+install(FILES ${DATA_DIR}/hack/morvane DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+install(FILES data/morvane.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 # The licence's full text, which a Debian package leaves to /usr/share/common-licenses.
 install(FILES COPYING DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 
@@ -142,5 +151,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The display hack needs xscreensaver to be of use, the program does not.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -10,13 +10,16 @@
 #include "launch/host_options.h"
 #include "launch/host_run.h"
 #include "launch/native/host_choice.h"
+#include "launch/native/screensaver_window.h"
 #include "platform/capture/gif_recorder.h"
 #include "platform/capture/gif_writer.h"
 #include "platform/capture/recording_host.h"
 #include "platform/capture/snapshots.h"
+#include "platform/end_signals.h"
 #include "platform/environment.h"
 #include "platform/pacing/live_pace.h"
 #include "platform/pacing/paced_host.h"
+#include "platform/stopped_time.h"
 #include "screen/default_palette.h"
 
 namespace {
@@ -35,7 +38,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   HostOptions options;
   std::string error;
-  if (!ParseHostOptions(args, options, error)) return Refuse(error);
+  const Environment environment = ProcessEnvironment();
+  if (!ParseHostOptions(args, options, error) ||
+      !TakeScreensaverWindow(options, environment, error)) {
+    return Refuse(error);
+  }
   if (options.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
@@ -44,6 +51,11 @@ int main(int argc, char** argv) {
     std::printf("morvane %s\n", MORVANE_VERSION);
     return 0;
   }
+  // From here on a signal from outside ends the run through its normal end, and ends the
+  // process again once everything is put away.
+  EndSignals end_signals;
+  // A stop by job control is timed, so that the figures leave it out.
+  StoppedTime stopped_time;
   // A recording that cannot be written is refused before anything is shown.
   std::unique_ptr<GifWriter> recording;
   if (options.record_file) {
@@ -51,8 +63,7 @@ int main(int argc, char** argv) {
     if (recording == nullptr) return Refuse("--record: " + error);
   }
   Process process;
-  LivePace pace(options.speed);
-  const Environment environment = ProcessEnvironment();
+  LivePace pace(PaceOf(options));
   // The host first: a window is opened before anything else is done, so that options it
   // cannot follow are refused before a snapshot folder is made.
   std::unique_ptr<Host> host = ChooseHost(options, environment, process, pace, error);
@@ -76,5 +87,6 @@ int main(int argc, char** argv) {
                                       options.record_every.value_or(kDefaultRecordEvery), process);
   const int status = run.Run(std::move(host), snapshots ? &*snapshots : nullptr);
   run.WriteFigures();
+  end_signals.ReRaise();
   return status;
 }

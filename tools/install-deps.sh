@@ -30,6 +30,8 @@ if [ "${1:-}" = "--test" ]; then
   packages="$packages librsvg2-bin piuparts debootstrap"
   # The terminal host's checks: a terminal to run it in, and a sixel decoder.
   packages="$packages tmux libsixel-bin"
+  # The screensaver's checks: the real daemon, and a validator of its settings file.
+  packages="$packages xscreensaver libxml2-utils"
 fi
 # The page (make web): Emscripten, whose optimiser needs node's acorn; its tests drive the
 # system's Chromium through a driver that npm installs.

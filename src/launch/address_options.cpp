@@ -81,13 +81,14 @@ bool ParseAddressOptions(std::string_view query, HostOptions& options, std::stri
     const std::string_view raw_value =
         equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
     if (!Unescape(pair.substr(0, equals), name) || !Unescape(raw_value, value)) {
-      error = "the address has a bad escape in " + Quoted(std::string(pair)) +
+      error = "the address has a bad escape in " + QuotedPrefix(pair) +
               " (a '%' must be followed by two hex digits)";
       return false;
     }
     const HostOptionDescription* known = FindAddressOption(name);
     if (known == nullptr) {
-      error = "the address option " + Quoted(name) + " is unknown (known: " + KnownNames() + ")";
+      error =
+          "the address option " + QuotedPrefix(name) + " is unknown (known: " + KnownNames() + ")";
       return false;
     }
     if (!seen.insert(name).second) {
@@ -100,13 +101,18 @@ bool ParseAddressOptions(std::string_view query, HostOptions& options, std::stri
     }
     std::string why;
     if (!known->read(value, options, why)) {
-      error = RefusalLine(*known, name, name + "=" + Quoted(value), why);
+      // An address may be of any length: the value is quoted in part.
+      error = RefusalLine(*known, name, name + "=" + QuotedPrefix(value), why);
       // A '+' of a key script written as such reads as a blank in an address.
       if (known->name == "--keys" && raw_value.find('+') != std::string_view::npos) {
         error += " (write '+' as %2B)";
       }
       return false;
     }
+  }
+  if (options.screensaver_minutes && !options.screensaver) {
+    error = "the address option screensaver-minutes works only with screensaver";
+    return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "launch/host_option_table.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <system_error>
@@ -27,6 +28,21 @@ bool ParseCount(const std::string& text, Number most, Number& value) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= most;
 }
+
+}  // namespace
+
+bool ParseWindowId(std::string_view text, std::uint64_t& id) {
+  int base = 10;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  if (text.empty() || !std::isxdigit(static_cast<unsigned char>(text[0]))) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id, base);
+  return ec == std::errc() && end == text.data() + text.size() && id >= 1 && id <= 0xFFFF'FFFF;
+}
+
+namespace {
 
 // --- The readers of the rows ---
 
@@ -78,6 +94,20 @@ bool ReadRecordEvery(const std::string& text, HostOptions& options, std::string&
   std::uint64_t every = 0;
   if (!ParseCount<std::uint64_t>(text, 1'000'000'000'000ULL, every)) return false;
   options.record_every = every;
+  return true;
+}
+
+bool ReadScreensaverMinutes(const std::string& text, HostOptions& options, std::string&) {
+  int minutes = 0;
+  if (!ParseCount(text, 1440, minutes)) return false;
+  options.screensaver_minutes = minutes;
+  return true;
+}
+
+bool ReadWindowId(const std::string& text, HostOptions& options, std::string&) {
+  std::uint64_t id = 0;
+  if (!ParseWindowId(text, id)) return false;
+  options.window_id = id;
   return true;
 }
 
@@ -164,6 +194,31 @@ constexpr HostOptionDescription kRows[] = {
      .summary = "(window) show the display libraries' own messages and how the\n"
                 "picture reaches the screen",
      .read = SetFlag<&HostOptions::verbose>},
+    {.name = "--screensaver",
+     .summary = "run unattended and without end: each key wait ends by itself after a\n"
+                "few seconds, the doodling after some minutes (--screensaver-minutes),\n"
+                "then a new run; 20000 passes a second unless --speed says; in a window\n"
+                "or a terminal any key (or the mouse, in a window) ends it",
+     .read = SetFlag<&HostOptions::screensaver>,
+     .in_address = true},
+    {.name = "--screensaver-minutes",
+     .value = "N",
+     .summary = "(unattended) doodle N minutes a run (default 5)",
+     .read = ReadScreensaverMinutes,
+     .refusal = "{given} is not a whole number of minutes from 1 to 1440",
+     .in_address = true},
+    {.name = "--root",
+     .summary = "(window) as a screensaver's display hack: draw unattended into the window\n"
+                "named by XSCREENSAVER_WINDOW, or else into the whole screen (the root\n"
+                "window), reading no keys",
+     .short_name = "-root",
+     .read = SetFlag<&HostOptions::root>},
+    {.name = "--window-id",
+     .value = "ID",
+     .summary = "(window) the same, into the window ID (decimal or 0x hexadecimal)",
+     .short_name = "-window-id",
+     .read = ReadWindowId,
+     .refusal = "{given} is not a window's id (a whole number, decimal or 0x hexadecimal)"},
     {.name = "--help",
      .summary = "show this help and exit",
      .short_name = "-h",

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ struct HostOptionDescription {
 
 // Every host option, in the order --help lists them.
 extern const std::span<const HostOptionDescription> kHostOptionTable;
+
+// A window's id as X names it, for --window-id and XSCREENSAVER_WINDOW: decimal, or
+// hexadecimal after "0x"; from 1 to 2^32 - 1.
+bool ParseWindowId(std::string_view text, std::uint64_t& id);
 
 // The row's refusal line, with the option named as `option` ("--clock" on the command line,
 // "clock" in an address), given with its value as `given` ("--clock '25:00:00'",

@@ -6,6 +6,7 @@
 
 #include "launch/host_option_table.h"
 #include "platform/process.h"
+#include "platform/unattended/unattended_flow.h"
 
 namespace morvane {
 
@@ -104,12 +105,39 @@ bool ParseHostOptions(const std::vector<std::string>& args, HostOptions& options
                                  : "--verbose works only in a window, not with --headless";
     return false;
   }
+  if (options.screensaver_minutes && !options.unattended()) {
+    error = "--screensaver-minutes works only with --screensaver";
+    return false;
+  }
+  if (options.root && options.window_id) {
+    error = "--root and --window-id cannot be given together";
+    return false;
+  }
+  if (options.root || options.window_id) {
+    const char* given = options.root ? "--root" : "--window-id";
+    const char* other = options.headless     ? "--headless"
+                        : options.terminal   ? "--terminal"
+                        : options.scale      ? "--scale"
+                        : options.fullscreen ? "--fullscreen"
+                                             : nullptr;
+    if (other != nullptr) {
+      error = std::string(given) + " draws into a window it is handed, which " + other +
+              " cannot go with";
+      return false;
+    }
+  }
   // Without a script a headless run has no keyboard at all: it could only end at once.
   if (options.headless && !options.key_script && !options.help && !options.version) {
     error = "--headless needs --keys SCRIPT (the keys to type, e.g. space,+1000,space,space)";
     return false;
   }
   return true;
+}
+
+std::optional<std::uint64_t> PaceOf(const HostOptions& options) {
+  if (options.speed) return options.speed;
+  if (options.unattended() && !options.headless) return kUnattendedPace;
+  return std::nullopt;
 }
 
 std::string UsageText() {

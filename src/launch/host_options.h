@@ -27,9 +27,21 @@ struct HostOptions {
   std::optional<std::filesystem::path> record_file;   // --record FILE.gif
   std::optional<std::uint64_t> record_every;          // --record-every N polls (headless)
   bool verbose = false;                               // --verbose (window only)
+  bool screensaver = false;                           // --screensaver
+  std::optional<int> screensaver_minutes;             // --screensaver-minutes N
+  bool root = false;                                  // --root, -root (window only)
+  std::optional<std::uint64_t> window_id;             // --window-id ID, -window-id ID
   bool help = false;                                  // --help, -h
   bool version = false;                               // --version
+
+  // Whether the run is unattended: asked for, or implied by a window to draw into.
+  bool unattended() const { return screensaver || root || window_id; }
 };
+
+// The pace of the doodling loop the options ask for, in passes a second: --speed, or the
+// unattended mode's own on a host with real time; none for full speed. (Headless, the
+// unattended mode counts its seconds in polls of that pace, but does not wait for them.)
+std::optional<std::uint64_t> PaceOf(const HostOptions& options);
 
 // The polls between two frames of a headless recording when --record-every is not given.
 inline constexpr std::uint64_t kDefaultRecordEvery = 100'000;

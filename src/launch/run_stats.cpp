@@ -3,7 +3,15 @@
 
 #include <cstdio>
 
+#include "platform/stopped_time.h"
+
 namespace morvane {
+
+void RunStats::BeginRun() {
+  keys_taken_ = 0;
+  loop_running_ = false;
+  ended_ = false;
+}
 
 void RunStats::KeyWaitBegins() {
   if (next_ != nullptr) next_->KeyWaitBegins();
@@ -14,10 +22,12 @@ void RunStats::KeyTaken(std::uint64_t poll) {
   if (keys_taken_ == 1) {
     loop_first_poll_ = poll;
     loop_began_ = std::chrono::steady_clock::now();
+    stopped_before_ = StoppedTime::Total();
     loop_running_ = true;
   } else if (keys_taken_ == 2) {
     loop_last_poll_ = poll;
     loop_ended_ = std::chrono::steady_clock::now();
+    stopped_by_end_ = StoppedTime::Total();
     loop_running_ = false;
   }
   if (next_ != nullptr) next_->KeyTaken(poll);
@@ -30,6 +40,7 @@ void RunStats::ProgramEnds(std::uint64_t polls) {
     // Ended inside the loop (a break request): the loop ran up to this poll.
     loop_last_poll_ = polls;
     loop_ended_ = std::chrono::steady_clock::now();
+    stopped_by_end_ = StoppedTime::Total();
     loop_running_ = false;
   }
   if (next_ != nullptr) next_->ProgramEnds(polls);
@@ -40,8 +51,8 @@ std::uint64_t RunStats::doodling_passes() const {
 }
 
 std::string RunStats::StatsLine() const {
-  const double seconds =
-      keys_taken_ == 0 ? 0.0 : std::chrono::duration<double>(loop_ended_ - loop_began_).count();
+  const auto ran = loop_ended_ - loop_began_ - (stopped_by_end_ - stopped_before_);
+  const double seconds = keys_taken_ == 0 ? 0.0 : std::chrono::duration<double>(ran).count();
   const auto passes = doodling_passes();
   const double rate = seconds > 0 ? static_cast<double>(passes) / seconds : 0.0;
   char line[160];

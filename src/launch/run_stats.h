@@ -10,10 +10,14 @@
 namespace morvane {
 
 // The figures of the doodling loop (--stats): how many passes it made and how long it
-// ran. Every turning point is passed on to `next` as well (the snapshots), when given.
+// ran, leaving out the time the process was stopped (StoppedTime). Every turning point is
+// passed on to `next` as well (the snapshots), when given.
 class RunStats final : public RunWatcher {
  public:
   explicit RunStats(RunWatcher* next = nullptr) : next_(next) {}
+
+  // A run begins: the figures are of this run from now on (unattended, runs follow).
+  void BeginRun();
 
   void KeyWaitBegins() override;
   void KeyTaken(std::uint64_t poll) override;
@@ -31,6 +35,8 @@ class RunStats final : public RunWatcher {
   std::uint64_t loop_last_poll_ = 0;   // the poll that took the key ending the loop
   std::chrono::steady_clock::time_point loop_began_;
   std::chrono::steady_clock::time_point loop_ended_;
+  std::chrono::nanoseconds stopped_before_{};  // stopped before the loop began
+  std::chrono::nanoseconds stopped_by_end_{};  // and by its end
   bool loop_running_ = false;
   bool ended_ = false;
 };

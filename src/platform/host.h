@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "platform/palette.h"
@@ -35,6 +36,14 @@ class Host {
   // Called between the polls of a key wait that found nothing: block until the host
   // may have something for the keyboard. A scripted host returns at once.
   virtual void IdleUntilInput(Keyboard& keyboard) = 0;
+  // The same, returning by `until` at the latest (a key wait of the unattended mode, which
+  // lasts a set time). A host whose IdleUntilInput may block for long must override it;
+  // one whose idling returns soon (a script's at once, a terminal's within a tenth of a
+  // second) may keep this, and a host around another passes it on.
+  virtual void IdleUntilInputBy(Keyboard& keyboard, std::chrono::steady_clock::time_point until) {
+    (void)until;
+    IdleUntilInput(keyboard);
+  }
 
   // Called once before the run with the run's recording (platform/capture/recording.h):
   // true from a host that shows whole frames on a thread of its own (a window), which from

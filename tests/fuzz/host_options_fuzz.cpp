@@ -85,6 +85,11 @@ void CheckOptions(const std::vector<std::string>& args, const morvane::HostOptio
   if (options.scale && (*options.scale < 1 || *options.scale > 64)) Fail(context + ": scale");
   if (options.speed && *options.speed < 1) Fail(context + ": speed");
   if (options.snapshot_dir && options.snapshot_dir->empty()) Fail(context + ": snapshot");
+  if (options.record_file && options.record_file->empty()) Fail(context + ": record");
+  if (options.record_every &&
+      (!options.record_file || !options.headless || *options.record_every < 1 ||
+       *options.record_every > 1'000'000'000'000ULL))
+    Fail(context + ": record-every " + std::to_string(*options.record_every));
   if (const auto& script = options.key_script) {
     std::uint64_t last = 1;
     for (const auto& item : script->items) {
@@ -107,6 +112,9 @@ void CheckOptions(const std::vector<std::string>& args, const morvane::HostOptio
   if (options.snapshot_dir) again.push_back("--snapshot=" + options.snapshot_dir->string());
   if (options.scale) again.push_back("--scale=" + std::to_string(*options.scale));
   if (options.speed) again.push_back("--speed=" + std::to_string(*options.speed));
+  if (options.record_file) again.push_back("--record=" + options.record_file->string());
+  if (options.record_every)
+    again.push_back("--record-every=" + std::to_string(*options.record_every));
   if (options.clock_ms_of_day) {
     const std::int64_t ms = *options.clock_ms_of_day;
     char text[32];
@@ -124,7 +132,8 @@ void CheckOptions(const std::vector<std::string>& args, const morvane::HostOptio
       reparsed.fullscreen != options.fullscreen || reparsed.verbose != options.verbose ||
       reparsed.help != options.help || reparsed.version != options.version ||
       reparsed.snapshot_dir != options.snapshot_dir || reparsed.scale != options.scale ||
-      reparsed.speed != options.speed || reparsed.clock_ms_of_day != options.clock_ms_of_day)
+      reparsed.speed != options.speed || reparsed.clock_ms_of_day != options.clock_ms_of_day ||
+      reparsed.record_file != options.record_file || reparsed.record_every != options.record_every)
     Fail(context + ": written out again, parsed differently");
 }
 

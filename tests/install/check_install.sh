@@ -5,7 +5,8 @@
 # Installs with `make install` into temporary folders (DESTDIR), once with PREFIX=/usr and
 # once with the default prefix, and checks what was installed: the file list against
 # installed_files.txt, the installed program (--version and a headless run), the manual
-# page (mandoc, man, every option of --help), the desktop entry, the AppStream metadata
+# page (mandoc, man, every option of --help), the display hack and its settings file, the
+# desktop entry, the AppStream metadata
 # (alone and with the tree around it), the icons' sizes and the bash completion.
 set -euo pipefail
 
@@ -73,6 +74,20 @@ else
 fi
 if strings "$program" | grep -qF -e "$root" -e "$(cd "$root/$build" && pwd)"; then
   fail "the installed program names the source or build folder"
+fi
+
+# The display hack, where xscreensaver looks for hacks, is the program; its settings file is
+# well-formed XML (its options are checked against the program's in the unit tests).
+if [ "$(env -i PATH=/usr/bin:/bin "$prefix/libexec/xscreensaver/morvane" --version)" = "morvane $version" ]; then
+  pass "the display hack"
+else
+  fail "the display hack $prefix/libexec/xscreensaver/morvane does not run the program"
+fi
+if xmllint --noout "$prefix/share/xscreensaver/config/morvane.xml" >"$work/xmllint.log" 2>&1; then
+  pass "xmllint of the settings file"
+else
+  fail "the settings file is not well-formed XML:"
+  cat "$work/xmllint.log" >&2
 fi
 
 # The manual page: clean for mandoc and man, and its OPTIONS are those of --help.

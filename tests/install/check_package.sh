@@ -62,7 +62,20 @@ else
   fail "the description has no extended part: $(dpkg-deb -f "$deb" Description)"
 fi
 
+suggests=$(dpkg-deb -f "$deb" Suggests)
+if [ "$suggests" = xscreensaver ] && ! dpkg-deb -f "$deb" Depends | grep -q xscreensaver; then
+  pass "Suggests: xscreensaver, without depending on it"
+else
+  fail "Suggests is \"$suggests\" (xscreensaver expected), Depends \"$(dpkg-deb -f "$deb" Depends)\""
+fi
+
 dpkg-deb -x "$deb" "$work/root"
+hack=$work/root/usr/libexec/xscreensaver/morvane
+if [ "$(readlink "$hack")" = ../../games/morvane ] && [ -x "$hack" ]; then
+  pass "the display hack is a link to the program"
+else
+  fail "the display hack $hack is not a link to ../../games/morvane: $(ls -l "$hack" 2>&1)"
+fi
 doc=$work/root/usr/share/doc/morvane
 if zcat "$doc/changelog.gz" >"$work/changelog" &&
    [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ]; then

@@ -40,6 +40,48 @@ TEST(HostOptionsTest, AcceptsEveryOption) {
   ASSERT_TRUE(Parse({}, options, error));
   EXPECT_FALSE(options.headless);
   EXPECT_FALSE(options.terminal);
+  EXPECT_FALSE(options.unattended());
+}
+
+// The unattended mode, asked for or implied by a window to draw into (the screensaver's
+// conventions: one dash or two), and the pace it runs at where it has real time.
+TEST(HostOptionsTest, TheUnattendedModeAndItsPace) {
+  struct Case {
+    std::vector<std::string> args;
+    bool screensaver;
+    bool root;
+    std::optional<std::uint64_t> window_id;
+    std::optional<int> minutes;
+    std::optional<std::uint64_t> pace;
+  };
+  const Case cases[] = {
+      {{"--screensaver"}, true, false, {}, {}, 20'000},
+      {{"--screensaver", "--screensaver-minutes", "12", "--speed", "500"},
+       true,
+       false,
+       {},
+       12,
+       500},
+      {{"--screensaver", "--headless", "--keys", "+5"}, true, false, {}, {}, {}},
+      {{"--screensaver", "--headless", "--keys", "+5", "--speed", "7"}, true, false, {}, {}, 7},
+      {{"-root"}, false, true, {}, {}, 20'000},
+      {{"--root", "--screensaver-minutes=3"}, false, true, {}, 3, 20'000},
+      {{"-window-id", "0x2a00007"}, false, false, 0x2a00007, {}, 20'000},
+      {{"--window-id=44040199", "--verbose"}, false, false, 44040199, {}, 20'000},
+      {{"--speed", "3000"}, false, false, {}, {}, 3000},
+      {{}, false, false, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, options, error)) << error;
+    EXPECT_EQ(options.screensaver, c.screensaver) << c.args.size();
+    EXPECT_EQ(options.root, c.root);
+    EXPECT_EQ(options.window_id, c.window_id);
+    EXPECT_EQ(options.screensaver_minutes, c.minutes);
+    EXPECT_EQ(options.unattended(), c.screensaver || c.root || c.window_id);
+    EXPECT_EQ(PaceOf(options), c.pace);
+  }
 }
 
 TEST(HostOptionsTest, RejectsBadInputWithOneLineNamingIt) {
@@ -82,6 +124,22 @@ TEST(HostOptionsTest, RejectsBadInputWithOneLineNamingIt) {
       {{"--frob\nnicate"}, "'--frob\\x0Anicate'"},
       {{"--clock", "12:00:00\r"}, "'12:00:00\\x0D'"},
       {{"--headless", "--keys", "space,\x1b[2J"}, "'\\x1B[2J'"},
+      {{"--screensaver-minutes", "5"}, "--screensaver-minutes works only with --screensaver"},
+      {{"--screensaver", "--screensaver-minutes", "0"}, "'0' is not a whole number of minutes"},
+      {{"--screensaver", "--screensaver-minutes", "1441"}, "'1441'"},
+      {{"--screensaver", "--screensaver-minutes", "2.5"}, "'2.5'"},
+      {{"-root", "--window-id", "7"}, "--root and --window-id cannot be given together"},
+      {{"-root", "--headless", "--keys", "a"}, "--root draws into a window it is handed"},
+      {{"-window-id", "0x40", "--terminal"}, "--terminal"},
+      {{"--root", "--scale", "2"}, "--scale"},
+      {{"--root", "--fullscreen"}, "--fullscreen"},
+      {{"-window-id", "0x"}, "'0x' is not a window's id"},
+      {{"-window-id", "0"}, "'0'"},
+      {{"-window-id", "0x100000000"}, "'0x100000000'"},
+      {{"-window-id", "12ab"}, "'12ab'"},
+      {{"-window-id", "-5"}, "'-5'"},
+      {{"-window-id"}, "--window-id needs a value"},
+      {{"-root=1"}, "-root=1"},
   };
   for (const auto& c : cases) {
     HostOptions options;

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the program itself on the headless host and checks its pictures pixel by pixel.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -178,6 +182,100 @@ TEST_F(EndToEndTest, AScriptThatRunsOutEndsTheRun) {
   const testing::ProgramRun run = RunMorvane("--headless --keys space,+50", work);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "morvane: key script ended\n");
+}
+
+// The process's state letter from /proc (R running, S sleeping, T stopped, ...).
+char ProcessState(pid_t pid) {
+  std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(stat_file)), {});
+  const std::size_t after_name = stat.rfind(')');
+  return after_name == std::string::npos || after_name + 2 >= stat.size() ? '?'
+                                                                          : stat[after_name + 2];
+}
+
+// A doodle paced to last two seconds, stopped by job control (SIGTSTP, as Ctrl+Z in the
+// terminal it was started from sends) for a while in the middle: the --stats seconds leave
+// the stop out.
+TEST_F(EndToEndTest, TheStatsSecondsLeaveOutATimeStopped) {
+  using Clock = std::chrono::steady_clock;
+  const fs::path work = Work("stopped");
+  enum class Step { kStart, kStopping, kStopped, kContinued } step = Step::kStart;
+  Clock::time_point stopped_at;
+  Clock::duration stopped_for{};
+  const Clock::time_point started = Clock::now();
+  const testing::ProgramRun run = testing::RunProgram(
+      {MORVANE_BINARY, "--headless", "--speed", "2000", "--keys", "space,+4000,space,space",
+       "--stats", "--snapshot", "snap"},
+      work, testing::WithoutStartVariables(), std::chrono::seconds(120), [&](pid_t pid) {
+        switch (step) {
+          case Step::kStart:
+            // Doodling: its first key wait is over.
+            if (!fs::exists(work / "snap" / "wait-1.png")) return false;
+            kill(pid, SIGTSTP);
+            step = Step::kStopping;
+            return false;
+          case Step::kStopping:
+            if (ProcessState(pid) != 'T') return false;
+            stopped_at = Clock::now();
+            step = Step::kStopped;
+            return false;
+          case Step::kStopped:
+            // Stopped for a second and a half at least, as measured here.
+            if (Clock::now() - stopped_at < std::chrono::milliseconds(1500)) return false;
+            stopped_for = Clock::now() - stopped_at;
+            kill(pid, SIGCONT);
+            step = Step::kContinued;
+            return true;
+          case Step::kContinued:
+            break;
+        }
+        return true;
+      });
+  const double ran_for = std::chrono::duration<double>(Clock::now() - started).count();
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(step, Step::kContinued) << "the run ended before it was stopped";
+  const std::size_t at = run.err.find("seconds: ");
+  ASSERT_NE(at, std::string::npos) << run.err;
+  const double seconds = std::stod(run.err.substr(at + 9));
+  // The doodle runs 4000 passes at 2000 a second: two seconds at least, whatever the load.
+  // However long it took, the stop that the test saw is not in its figure.
+  EXPECT_GE(seconds, 1.9) << run.err;
+  EXPECT_LE(seconds, ran_for - std::chrono::duration<double>(stopped_for).count())
+      << run.err << " (the run took " << ran_for << " s)";
+}
+
+// Unattended, the program goes through its flow by itself and begins again: each picture is
+// the one the normal flow draws with the same clock and the keys at the same polls (headless
+// a second is 20,000 polls: the title's key at 5 s, the doodling a minute long, the report's
+// key 10 s later), and with the clock frozen the second run draws what the first drew.
+TEST_F(EndToEndTest, UnattendedTheFlowGoesOnByItselfAndBeginsAgain) {
+  const fs::path normal = Work("unattended-normal");
+  const fs::path unattended = Work("unattended");
+  ASSERT_EQ(RunMorvane("--headless --clock 21:09:14 --keys +99999,space,+1200000,space,+200000,"
+                       "space --snapshot " +
+                           normal.string(),
+                       normal)
+                .status,
+            0);
+  // Two runs and the third's title.
+  const testing::ProgramRun run = RunMorvane(
+      "--headless --screensaver --screensaver-minutes 1 --clock 21:09:14 --keys "
+      "+3050000 --snapshot " +
+          unattended.string(),
+      unattended);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "morvane: key script ended\n");
+  const PixelStore title = Load(normal / "wait-1.png");
+  const PixelStore report = Load(normal / "wait-2.png");
+  EXPECT_TRUE(SamePicture(title, ExpectedTitle(), normal, "normal-title"));
+  const std::pair<const char*, const PixelStore*> expected[] = {
+      {"wait-1", &title},  {"wait-2", &report}, {"wait-3", &title},
+      {"wait-4", &report}, {"wait-5", &title},  {"exit", &title}};
+  for (const auto& [name, picture] : expected) {
+    EXPECT_TRUE(
+        SamePicture(Load(unattended / (std::string(name) + ".png")), *picture, unattended, name));
+  }
+  EXPECT_FALSE(fs::exists(unattended / "wait-6.png"));
 }
 
 }  // namespace

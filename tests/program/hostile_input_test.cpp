@@ -4,6 +4,7 @@
 // variables read at start never make a run fail, whatever their values.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,7 +110,14 @@ TEST(HostileInputTest, BadOptionsAreRefusedBeforeAnythingRuns) {
        "'+99999999999999999999999' in key script is too large"},
       {{"--headless", "--keys", "+1000000000000000001"},
        "'+1000000000000000001' in key script is too large"},
-      {{"--headless", "--keys", "+600000000000000000,+600000000000000000"}, "too large"},
+      // Counts that each fit but not together: the sum is at fault, where it goes past named.
+      {{"--headless", "--keys", "+600000000000000000,+600000000000000000"},
+       "counts add up to more than 1000000000000000000 polls (at '+600000000000000000')"},
+      {{"--headless", "--keys", "+999999999999999999,+1"},
+       "the key script's counts add up to more than 1000000000000000000 polls (at '+1')"},
+      // An item of any length is quoted in part, so that its line stays a line.
+      {{"--headless", "--keys", "space," + std::string(100'000, 'q')},
+       "'" + std::string(64, 'q') + "'... (100000 bytes) in key script is not a key name"},
       {{"--keys", "space"}, "--keys works only with --headless"},
       {{"--headless", "--scale", "2"}, "--scale works only in a window"},
       {{"--headless", "--fullscreen"}, "--fullscreen works only in a window"},
@@ -170,22 +178,69 @@ TEST(HostileInputTest, ASnapshotFolderThatCannotBeMadeIsRefusedAtStart) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(plain), {}), "keep");
 }
 
+// A snapshot is never written through a link planted in its folder, nor onto anything but a
+// regular file: a name that holds one is refused before anything runs.
+TEST(HostileInputTest, ASnapshotNameThatHoldsALinkOrAFolderIsRefusedAtStart) {
+  const fs::path folder = FreshFolder("snapshot_names");
+  { std::ofstream(folder / "target") << "keep"; }
+  struct Case {
+    const char* name;
+    bool link;  // a link to the target, or else a folder
+    std::string named;
+  } cases[] = {
+      {"wait-1.png", true, "--snapshot: 'snap/wait-1.png' is a symbolic link"},
+      {"wait-2.png", true, "--snapshot: 'snap/wait-2.png' is a symbolic link"},
+      {"exit.png", false, "--snapshot: 'snap/exit.png' is a folder"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder / "snap");
+    fs::create_directory(folder / "snap");
+    if (c.link) {
+      fs::create_symlink("../target", folder / "snap" / c.name);
+    } else {
+      fs::create_directory(folder / "snap" / c.name);
+    }
+    const std::vector<std::string> args = {"--headless",        "--clock",    "12:00:00", "--keys",
+                                           "space,space,space", "--snapshot", "snap"};
+    const auto before = ListFolder(folder);
+    ExpectRefused(Morvane(args, folder), c.named, before, ListFolder(folder), Shown(args));
+  }
+  std::ifstream target(folder / "target");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "keep");
+}
+
+// A recording is written to a new name or a regular file only, never through a link nor onto
+// a device or anything else; what stands there is left as it was.
 TEST(HostileInputTest, ARecordingThatCannotBeWrittenIsRefusedAtStart) {
   const fs::path folder = FreshFolder("record");
   { std::ofstream(folder / "plain") << "keep"; }
   fs::create_directory(folder / "taken.gif");
+  fs::create_symlink("plain", folder / "link.gif");
+  fs::create_symlink("nowhere.gif", folder / "dangling.gif");
+  ASSERT_EQ(mkfifo((folder / "pipe.gif").c_str(), 0644), 0);
   struct Case {
     std::string record;
     std::string snapshot;
     std::string named;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"missing/x.gif", "snap", "cannot write 'missing/x.gif' in the folder 'missing'"},
       {"plain/x.gif", "snap", "cannot write 'plain/x.gif' in the folder 'plain'"},
       {"taken.gif", "snap", "'taken.gif' is a folder"},
+      {"taken.gif/", "snap", "'taken.gif/' names no file"},
+      {"link.gif", "snap", "'link.gif' is a symbolic link"},
+      {"dangling.gif", "snap", "'dangling.gif' is a symbolic link"},
+      {"pipe.gif", "snap", "'pipe.gif' is a named pipe"},
       {"/proc/x.gif", "snap", "cannot write '/proc/x.gif' in the folder '/proc'"},
       // A recording that could be written is taken back when the snapshot folder cannot.
       {"fine.gif", "plain", "'plain' cannot be made"},
   };
+  // A device of the test's own, where the administrator may make one: it stands for
+  // /dev/null, which a run as the administrator once replaced with its recording (and which
+  // a run of such a build would replace again, were it named here).
+  if (mknod((folder / "device.gif").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    cases.push_back({"device.gif", "snap", "'device.gif' is a device"});
+  }
   for (const Case& c : cases) {
     // On the headless host, and before a window would open.
     const std::vector<std::string> headless = {"--headless", "--keys",     "space",   "--record",
@@ -195,6 +250,13 @@ TEST(HostileInputTest, ARecordingThatCannotBeWrittenIsRefusedAtStart) {
       const auto before = ListFolder(folder);
       ExpectRefused(Morvane(args, folder), c.named, before, ListFolder(folder), Shown(args));
     }
+  }
+  EXPECT_TRUE(fs::is_symlink(folder / "link.gif"));
+  std::ifstream plain(folder / "plain");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(plain), {}), "keep");
+  struct stat device {};
+  if (lstat((folder / "device.gif").c_str(), &device) == 0) {
+    EXPECT_TRUE(S_ISCHR(device.st_mode)) << "the device was replaced";
   }
 }
 

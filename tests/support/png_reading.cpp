@@ -11,23 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/capture/png_errors.h"
+
 namespace morvane::testing {
 namespace {
 
 constexpr int kColours = 16;
-
-// Where libpng's error handler leaves its message before it jumps back out of libpng.
-struct PngErrorSink {
-  char message[200] = "";
-};
-
-[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
-  auto* sink = static_cast<PngErrorSink*>(png_get_error_ptr(png));
-  std::snprintf(sink->message, sizeof sink->message, "%s", message);
-  png_longjmp(png, 1);
-}
-
-void OnPngWarning(png_structp, png_const_charp) {}
 
 // What ReadPng found in the header, for the caller to judge once libpng is done.
 struct PngHeader {

@@ -31,8 +31,22 @@ bool Drain(int fd, std::string& into) {
 
 }  // namespace
 
+void StartAsFromAShell() {
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (signal_number != SIGKILL && signal_number != SIGSTOP) signal(signal_number, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  // A job of its own, whose parent (the test) is of another group in the same session: the
+  // system then lets a stop by SIGTSTP reach it, which it drops for a group whose every
+  // parent is gone from the session (as a test runner's group may be).
+  setpgid(0, 0);
+}
+
 ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& folder,
-                      const std::vector<EnvChange>& env, std::chrono::seconds limit) {
+                      const std::vector<EnvChange>& env, std::chrono::seconds limit,
+                      const WhileRunning& while_running) {
   // Everything the child needs is made before the fork.
   std::map<std::string, std::optional<std::string>> changes;
   for (const auto& [name, value] : env) changes[name] = value;  // a later change wins
@@ -62,6 +76,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesyste
   }
   const pid_t pid = fork();
   if (pid == 0) {
+    StartAsFromAShell();
     const int null = open("/dev/null", O_RDONLY);
     if (null < 0 || chdir(folder_name.c_str()) != 0) _exit(126);
     dup2(null, 0);
@@ -84,7 +99,9 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesyste
   pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   std::string* into[2] = {&run.out, &run.err};
   int open_pipes = 2;
+  bool acted = !while_running;
   while (open_pipes > 0) {
+    if (!acted) acted = while_running(pid);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
@@ -92,7 +109,8 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesyste
       kill(pid, SIGKILL);
       break;
     }
-    if (poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1000))) < 0 &&
+    const long long most_ms = acted ? 1000 : 20;
+    if (poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), most_ms))) < 0 &&
         errno != EINTR)
       break;
     for (int i = 0; i < 2; ++i) {

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,12 +41,24 @@ struct ProgramRun {
 // one counts.
 using EnvChange = std::pair<std::string, std::optional<std::string>>;
 
+// What a test does while the program runs (a signal sent, a file planted), once what it waits
+// for has come: called with the program's process id about every 20 ms until it returns
+// true.
+using WhileRunning = std::function<bool(pid_t)>;
+
 // Runs argv[0] (a path) with the arguments, in `folder`, with standard input /dev/null, the
 // test's own environment with these changes, and both outputs kept. Killed when still
 // running after `limit`. Each argument and value is passed byte for byte.
 ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& folder,
                       const std::vector<EnvChange>& env = {},
-                      std::chrono::seconds limit = std::chrono::seconds(300));
+                      std::chrono::seconds limit = std::chrono::seconds(300),
+                      const WhileRunning& while_running = {});
+
+// In a child process about to start the program: every signal at its default action and
+// none blocked, in a process group of its own, as a shell with job control starts a job,
+// whatever the test's own runner set (a runner may ignore SIGPIPE, and that would be handed
+// down, or run in a group that job control's stops no longer reach).
+void StartAsFromAShell();
 
 // The five variables the program reads at start, all removed: a run that should not depend
 // on the machine's environment starts from these.

@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <string>
@@ -99,8 +100,8 @@ std::string LabelOf(const std::string& text) {
 }  // namespace
 
 WebHost::WebHost(std::optional<KeyScript> script, std::optional<std::uint64_t> speed,
-                 Process& process)
-    : pace_(speed), keeper_(pace_) {
+                 Process& process, bool unattended)
+    : unattended_(unattended), pace_(speed), keeper_(pace_) {
   if (script) script_.emplace(std::move(*script), process);
   ShowPace();
 }
@@ -166,6 +167,15 @@ void WebHost::IdleUntilInput(Keyboard& keyboard) {
   keeper_.Interrupted();
   PageSleep(-1);
   // The next poll takes what came.
+  keyboard.CallAttention();
+}
+
+void WebHost::IdleUntilInputBy(Keyboard& keyboard, Clock::time_point until) {
+  if (script_) return;
+  Describe();
+  keeper_.Interrupted();
+  const double wait_ms = std::chrono::duration<double, std::milli>(until - Clock::now()).count();
+  PageSleep(emscripten_get_now() + std::max(wait_ms, 0.0));
   keyboard.CallAttention();
 }
 
@@ -263,6 +273,11 @@ void WebHost::TakePageEvents(Keyboard& keyboard) {
 
 void WebHost::Act(const KeyPressReader::Action& action, Keyboard& keyboard) {
   using Kind = KeyPressReader::Action::Kind;
+  // Unattended, any key, tap or control ends the run, as a screensaver ends.
+  if (unattended_ && action.kind != Kind::kNothing) {
+    keyboard.RequestEnd();
+    return;
+  }
   // With a script, what the program sees comes from the script alone; the page's own keys
   // still work.
   const bool for_the_program =

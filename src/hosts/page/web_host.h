@@ -32,7 +32,9 @@ class WebHost final : public Host {
   // With a key script the program's keys come from it alone, exactly as on the headless
   // host; the page's own keys (full screen, screenshot, pace) still work. With a speed the doodling
   // makes at most that many passes a second, until Ctrl+Alt+Minus or Plus changes the pace.
-  WebHost(std::optional<KeyScript> script, std::optional<std::uint64_t> speed, Process& process);
+  // Unattended (?screensaver), any key, tap or control ends the run.
+  WebHost(std::optional<KeyScript> script, std::optional<std::uint64_t> speed, Process& process,
+          bool unattended = false);
   ~WebHost() override { GiveBackDisplay(); }
 
   bool CanShowPicture(std::string& why) override;
@@ -40,6 +42,7 @@ class WebHost final : public Host {
   void GiveBackDisplay() override;
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
+  void IdleUntilInputBy(Keyboard& keyboard, PaceKeeper::Clock::time_point until) override;
 
  private:
   using Clock = PaceKeeper::Clock;
@@ -51,6 +54,7 @@ class WebHost final : public Host {
   void ShowPace();
   void Describe();
 
+  const bool unattended_;
   std::optional<KeyScriptPlayer> script_;
   KeyPressReader presses_;
   PauseHold pause_;

@@ -41,8 +41,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int morvane_run(const char* query) {
   // Each run has its own picture, as each run of the program has its own display; on the
   // heap, since the page's stack is small.
   auto run = std::make_unique<HostRun>(options, environment, process);
-  const int status =
-      run->Run(std::make_unique<WebHost>(std::move(options.key_script), options.speed, process));
+  const int status = run->Run(std::make_unique<WebHost>(
+      std::move(options.key_script), PaceOf(options), process, options.unattended()));
   process.Flush();
   // The last message, not the figures, says how the run ended.
   const std::string how_it_ended = process.last_line();

@@ -48,7 +48,7 @@ class CellWriter {
 
   // Moves the cursor to the cell, and notes what it is to show; false when it shows that
   // already or lies outside the terminal.
-  bool Reach(int column, int row, const Shown& shown, std::string& out);
+  bool Reach(int column, int row, const Shown& cell, std::string& out);
   // The cursor has written the cell at `column` of `row`.
   void Advance(int column, int row);
   void SetColors(int foreground, int background, std::string& out);

@@ -106,10 +106,11 @@ bool KnownToHave256Colors(const Environment& environment) {
 class TerminalHost final : public Host {
  public:
   TerminalHost(const Environment& environment, LivePace& pace, Process& process,
-               TerminalSymbols symbols)
+               TerminalSymbols symbols, bool unattended)
       : environment_(environment),
         pace_(pace),
         process_(process),
+        unattended_(unattended),
         frame_interval_(IsSet(environment, "SSH_CONNECTION") ? kRemoteFrameInterval
                                                              : kFrameInterval),
         symbols_(symbols) {
@@ -152,6 +153,7 @@ class TerminalHost final : public Host {
   const Environment environment_;
   LivePace& pace_;
   Process& process_;
+  const bool unattended_;  // any key ends the run
   const milliseconds frame_interval_;
   EndSignals end_signals_;
   TerminalSession session_;
@@ -435,6 +437,10 @@ void TerminalHost::ReadKeys(Keyboard& keyboard, Clock::time_point now) {
 }
 
 void TerminalHost::Act(Keyboard& keyboard, const TerminalEvent& event) {
+  if (unattended_) {
+    keyboard.RequestEnd();
+    return;
+  }
   switch (event.kind) {
     case TerminalEvent::Kind::kSuspend:
       Suspend();
@@ -595,8 +601,8 @@ bool TerminalHost::Drained() const {
 }  // namespace
 
 std::unique_ptr<Host> MakeTerminalHost(const Environment& environment, LivePace& pace,
-                                       Process& process, TerminalSymbols symbols) {
-  return std::make_unique<TerminalHost>(environment, pace, process, symbols);
+                                       Process& process, TerminalSymbols symbols, bool unattended) {
+  return std::make_unique<TerminalHost>(environment, pace, process, symbols, unattended);
 }
 
 bool StandardStreamsAreTerminal() {

@@ -17,10 +17,12 @@ namespace morvane {
 // It draws on the program's thread at the keyboard's attention points, never more than
 // the terminal takes in.
 // Its own keys act as in a window: Pause holds the program, Ctrl+Alt+Minus and Plus change
-// the pace, Ctrl+Alt+S saves the picture in the current folder.
+// the pace, Ctrl+Alt+S saves the picture in the current folder. Unattended (the screensaver),
+// any key ends the run instead, as a screensaver ends.
 std::unique_ptr<Host> MakeTerminalHost(const Environment& environment, LivePace& pace,
                                        Process& process,
-                                       TerminalSymbols symbols = TerminalSymbols::kBlocks);
+                                       TerminalSymbols symbols = TerminalSymbols::kBlocks,
+                                       bool unattended = false);
 
 // Whether standard input and standard output are both a terminal.
 bool StandardStreamsAreTerminal();

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/stopped_time.h"
+
 namespace morvane {
 
 namespace {
@@ -20,7 +22,15 @@ constexpr std::string_view kEnterModes = "\x1b[?1049h\x1b[?25l\x1b[>4;1m\x1b[?20
 // the modes go back: paste, other keys, colours, the cursor, the main screen.
 constexpr std::string_view kLeaveModes = "\x18\x1b\\\x1b[?2004l\x1b[>4m\x1b[0m\x1b[?25h\x1b[?1049l";
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The faults of the program's own, after which it cannot go on: the terminal is given back
+// at once, and the signal goes on. (The signals from outside end the run through its normal
+// end; see EndSignals.)
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// The signals of job control and of the terminal's size, caught as flags while entered.
+constexpr int kTerminalSignals[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGTTOU};
+
+// The crash handler's own stack: a crash by a stack that overflowed leaves it none to run on.
+constexpr std::size_t kCrashStackSize = 64 * 1024;
 
 // What the crash handler needs to give the terminal back. A signal handler can reach
 // nothing but globals, so the one terminal taken over keeps them here while it is.
@@ -30,6 +40,7 @@ struct CrashRestore {
   int output_fd = -1;
   termios found{};
   struct sigaction previous[std::size(kCrashSignals)]{};
+  alignas(16) char stack[kCrashStackSize];
 };
 CrashRestore g_restore;
 
@@ -83,12 +94,12 @@ extern "C" void OnContinue(int) {
   g_continued = 1;
 }
 
-void Catch(int signal_number, void (*handler)(int), int flags) {
+void Catch(int signal_number, void (*handler)(int), int flags, struct sigaction* previous) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  sigaction(signal_number, &action, nullptr);
+  sigaction(signal_number, &action, previous);
 }
 
 bool Take(volatile std::sig_atomic_t& flag) {
@@ -150,8 +161,7 @@ void TerminalSession::Suspend() {
   Leave();
   // Stopped here, as by the terminal's own suspend key (which stops the whole foreground
   // process group, so that a shell sees its job stop), until continued.
-  std::signal(SIGTSTP, SIG_DFL);
-  kill(0, SIGTSTP);
+  StoppedTime::SuspendGroup();
   if (was_entered) {
     std::string ignored;
     Enter(input_fd_, output_fd_, ignored);
@@ -174,25 +184,39 @@ bool TerminalSession::TakeContinued() {
 }
 
 void TerminalSession::InstallHandlers() {
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    sigaction(kCrashSignals[i], nullptr, &g_restore.previous[i]);
-    Catch(kCrashSignals[i], OnCrashSignal, 0);
+  // The crash handler runs on a stack of its own, unless the thread has one already (a
+  // sanitizer's).
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
+    stack_t crash_stack{};
+    crash_stack.ss_sp = g_restore.stack;
+    crash_stack.ss_size = sizeof g_restore.stack;
+    own_crash_stack_ = sigaltstack(&crash_stack, nullptr) == 0;
   }
-  Catch(SIGWINCH, OnResize, SA_RESTART);
-  Catch(SIGTSTP, OnSuspendRequest, SA_RESTART);
-  Catch(SIGCONT, OnContinue, SA_RESTART);
+  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    Catch(kCrashSignals[i], OnCrashSignal, SA_ONSTACK, &g_restore.previous[i]);
+  }
+  Catch(SIGWINCH, OnResize, SA_RESTART, &found_actions_[0]);
+  Catch(SIGTSTP, OnSuspendRequest, SA_RESTART, &found_actions_[1]);
+  Catch(SIGCONT, OnContinue, SA_RESTART, &found_actions_[2]);
   // Written while in the background (after a continue with bg): not stopped for it.
-  std::signal(SIGTTOU, SIG_IGN);
+  Catch(SIGTTOU, SIG_IGN, 0, &found_actions_[3]);
 }
 
 void TerminalSession::RemoveHandlers() {
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
     sigaction(kCrashSignals[i], &g_restore.previous[i], nullptr);
   }
-  std::signal(SIGWINCH, SIG_DFL);
-  std::signal(SIGTSTP, SIG_DFL);
-  std::signal(SIGCONT, SIG_DFL);
-  std::signal(SIGTTOU, SIG_DFL);
+  // As found: the default, or whoever had them before (the stops' timing, see StoppedTime).
+  for (std::size_t i = 0; i < std::size(kTerminalSignals); ++i) {
+    sigaction(kTerminalSignals[i], &found_actions_[i], nullptr);
+  }
+  if (own_crash_stack_) {
+    stack_t none{};
+    none.ss_flags = SS_DISABLE;
+    sigaltstack(&none, nullptr);
+    own_crash_stack_ = false;
+  }
 }
 
 }  // namespace morvane

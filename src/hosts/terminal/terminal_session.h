@@ -3,6 +3,7 @@
 
 #include <termios.h>
 
+#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,12 @@ namespace morvane {
 
 // The terminal taken over for the run: its settings put to raw mode, the alternate screen,
 // the cursor hidden, bracketed paste on, and everything given back as found, with the input
-// not read discarded, at every end, including a crash
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT: the settings are given back and the signal
-// goes on to kill the process as it would have). Also catches the signals that concern a
-// terminal (SIGWINCH, SIGTSTP, SIGCONT) as flags for the program's thread to look at.
+// not read discarded, at every end, including a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT, SIGTRAP, SIGSYS: the settings are given back and the signal goes on to kill the
+// process as it would have), even one by a stack that overflowed, since the crash handler
+// has a stack of its own. Also catches the signals that concern a terminal (SIGWINCH,
+// SIGTSTP, SIGCONT) as flags for the program's thread to look at, and puts them back as
+// found when it leaves.
 class TerminalSession {
  public:
   TerminalSession() = default;
@@ -49,6 +52,8 @@ class TerminalSession {
   int output_fd_ = -1;
   bool entered_ = false;
   termios found_{};
+  struct sigaction found_actions_[4]{};  // of SIGWINCH, SIGTSTP, SIGCONT and SIGTTOU
+  bool own_crash_stack_ = false;         // the crash handler's stack was set up here
 };
 
 }  // namespace morvane

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 
 #include "platform/key.h"
 #include "platform/pc_keyboard/key_inbox.h"
@@ -38,6 +39,10 @@ class KeyboardLink {
   void Deliver(Keyboard& keyboard);
   // Blocks until a key is posted or the end.
   void WaitForInput() { inbox_.WaitForInput(); }
+  // The same, returning by `until` at the latest.
+  void WaitForInputUntil(std::chrono::steady_clock::time_point until) {
+    inbox_.WaitForInputUntil(until);
+  }
   bool held() const { return pause_.held(); }
   // Sleeps until the hold ends, if one is on.
   void WaitWhileHeld() { pause_.WaitWhileHeld(); }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +19,52 @@
 #include "platform/environment.h"
 
 namespace morvane {
+
+namespace {
+
+// Set by the X error handler put in place for a window handed over, which can reach
+// nothing else: Xlib calls it with no word of whose request failed. Once the window's owner
+// destroys it under the program, every request on it fails, which Xlib's own handler would
+// answer by ending the process; this one notes it instead, and the run ends through its
+// normal end. Atomic, since the program's thread may look at it too.
+std::atomic<bool> g_handed_window_lost{false};
+
+extern "C" int OnHandedWindowError(Display*, XErrorEvent*) {
+  g_handed_window_lost.store(true, std::memory_order_relaxed);
+  return 0;
+}
+
+}  // namespace
+
+// Xlib's handler of failed requests, for as long as a window handed over is drawn into: the
+// failures are noted (g_handed_window_lost) rather than fatal. Put in place before SDL
+// starts its video, which keeps the handler it finds for its own to pass failures on to and
+// to put back as it quits, when its last requests may still fail on the window destroyed.
+class HandedWindowErrors {
+ public:
+  HandedWindowErrors() {
+    xlib_ = SDL_LoadObject("libX11.so.6");
+    if (xlib_ == nullptr) return;
+    set_handler_ = reinterpret_cast<SetHandler>(SDL_LoadFunction(xlib_, "XSetErrorHandler"));
+    if (set_handler_ == nullptr) return;
+    g_handed_window_lost.store(false, std::memory_order_relaxed);
+    previous_ = set_handler_(OnHandedWindowError);
+  }
+  // Once SDL has quit.
+  ~HandedWindowErrors() {
+    if (set_handler_ != nullptr) set_handler_(previous_);
+    if (xlib_ != nullptr) SDL_UnloadObject(xlib_);
+  }
+  HandedWindowErrors(const HandedWindowErrors&) = delete;
+  HandedWindowErrors& operator=(const HandedWindowErrors&) = delete;
+
+ private:
+  using Handler = int (*)(Display*, XErrorEvent*);
+  using SetHandler = Handler (*)(Handler);
+  void* xlib_ = nullptr;
+  SetHandler set_handler_ = nullptr;
+  Handler previous_ = nullptr;
+};
 
 // The X server behind an SDL window, asked through the Xlib that SDL has loaded already (it
 // is not linked to): what SDL itself does not tell.
@@ -35,6 +83,7 @@ class XWindowAsked {
     if (xlib_ == nullptr) return;
     query_extension_ = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib_, "XQueryExtension"));
     get_geometry_ = reinterpret_cast<GetGeometry>(SDL_LoadFunction(xlib_, "XGetGeometry"));
+    select_input_ = reinterpret_cast<SelectInput>(SDL_LoadFunction(xlib_, "XSelectInput"));
     display_ = info.info.x11.display;
     window_ = info.info.x11.window;
   }
@@ -43,6 +92,39 @@ class XWindowAsked {
     xlib_ = nullptr;
     query_extension_ = nullptr;
     get_geometry_ = nullptr;
+    select_input_ = nullptr;
+  }
+
+  // The root window of the default screen of the display SDL would connect to, or 0.
+  static std::uint64_t ScreenRoot() {
+    void* xlib = SDL_LoadObject("libX11.so.6");
+    if (xlib == nullptr) return 0;
+    using OpenDisplay = Display* (*)(const char*);
+    using DefaultRoot = ::Window (*)(Display*);
+    using CloseDisplay = int (*)(Display*);
+    const auto open = reinterpret_cast<OpenDisplay>(SDL_LoadFunction(xlib, "XOpenDisplay"));
+    const auto root = reinterpret_cast<DefaultRoot>(SDL_LoadFunction(xlib, "XDefaultRootWindow"));
+    const auto close = reinterpret_cast<CloseDisplay>(SDL_LoadFunction(xlib, "XCloseDisplay"));
+    std::uint64_t id = 0;
+    if (open != nullptr && root != nullptr && close != nullptr) {
+      if (Display* display = open(nullptr)) {
+        id = root(display);
+        close(display);
+      }
+    }
+    SDL_UnloadObject(xlib);
+    return id;
+  }
+
+  // Asks the X server for the handed window's exposures and changes of size, which SDL
+  // does not ask for a window it did not make (and which its owner keeps asking for too):
+  // the events of no keyboard and no mouse.
+  void WatchHandedWindow() const {
+    constexpr long kExposureMask = 1L << 15;
+    constexpr long kStructureNotifyMask = 1L << 17;
+    if (select_input_ != nullptr) {
+      select_input_(display_, window_, kExposureMask | kStructureNotifyMask);
+    }
   }
   bool ready() const { return query_extension_ != nullptr && get_geometry_ != nullptr; }
 
@@ -75,9 +157,11 @@ class XWindowAsked {
   using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
   using GetGeometry = int (*)(Display*, ::Window, ::Window*, int*, int*, unsigned*, unsigned*,
                               unsigned*, unsigned*);
+  using SelectInput = int (*)(Display*, ::Window, long);
   void* xlib_ = nullptr;
   QueryExtension query_extension_ = nullptr;
   GetGeometry get_geometry_ = nullptr;
+  SelectInput select_input_ = nullptr;
   Display* display_ = nullptr;
   ::Window window_ = 0;
 };
@@ -147,21 +231,26 @@ WindowDisplay::~WindowDisplay() {
   Close();
 }
 
-WindowDisplay::Opened WindowDisplay::Open(std::optional<int> scale, bool fullscreen, bool verbose,
-                                          std::string& why) {
-  const QuietStandardError quiet(!verbose);
+WindowDisplay::Opened WindowDisplay::Open(const WindowSettings& settings, std::string& why) {
+  const QuietStandardError quiet(!settings.verbose);
+  if (settings.handed_window) handed_errors_ = std::make_unique<HandedWindowErrors>();
   Opened opened = StartVideo(why);
-  if (opened == Opened::kYes) opened = MakeWindow(scale, fullscreen, why);
+  if (opened == Opened::kYes) {
+    opened = settings.handed_window ? TakeHandedWindow(*settings.handed_window, why)
+                                    : MakeWindow(settings.scale, settings.fullscreen, why);
+  }
   if (opened == Opened::kYes) opened = StartDrawing(why);
   if (opened != Opened::kYes) {
     Close();
     return opened;
   }
-  // After the renderer, for which SDL may have made the window anew.
-  SetWindowIcon(window_);
-  // Keys are read as keys; no text input method is wanted, and the mouse means nothing.
+  // After the renderer, for which SDL may have made the window anew; a handed window keeps
+  // its owner's.
+  if (!handed_) SetWindowIcon(window_);
+  // Keys are read as keys; no text input method is wanted, and the mouse means nothing,
+  // unless its movement ends the run.
   SDL_StopTextInput();
-  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  if (!settings.ends_on_input || handed_) SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
 
   SDL_DisplayMode mode;
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
@@ -236,11 +325,36 @@ WindowDisplay::Opened WindowDisplay::MakeWindow(std::optional<int> scale, bool f
   return Opened::kYes;
 }
 
+WindowDisplay::Opened WindowDisplay::TakeHandedWindow(std::uint64_t id, std::string& why) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string(driver) != "x11") {
+    why = "a window can be handed over only by an X display (the video driver is " +
+          std::string(driver != nullptr ? driver : "none") + ")";
+    return Opened::kNo;
+  }
+  if (id == WindowSettings::kRootWindow) id = XWindowAsked::ScreenRoot();
+  char named[32];
+  std::snprintf(named, sizeof named, "0x%llx", static_cast<unsigned long long>(id));
+  // SDL takes an X window's id in the place of a pointer.
+  const void* data = reinterpret_cast<const void*>(  // NOLINT(performance-no-int-to-ptr)
+      static_cast<std::uintptr_t>(id));
+  window_ = id == 0 ? nullptr : SDL_CreateWindowFrom(data);
+  if (window_ == nullptr) {
+    why = std::string("the window ") + named + " cannot be drawn into: " + SdlError();
+    return Opened::kNo;
+  }
+  handed_ = true;
+  return Opened::kYes;
+}
+
 WindowDisplay::Opened WindowDisplay::StartDrawing(std::string& why) {
   x11_ = std::make_unique<XWindowAsked>();
   x11_->Find(window_);
+  if (handed_) x11_->WatchHandedWindow();
   const bool renderer_named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-  if (renderer_named || HasGraphicsDriver(*x11_)) {
+  // A handed window is drawn into through its own pixels: a renderer would want a window
+  // made for it.
+  if (!handed_ && (renderer_named || HasGraphicsDriver(*x11_))) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ != nullptr) {
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -276,15 +390,18 @@ void WindowDisplay::Show(const Palette& palette) {
   for (std::size_t i = 0; i < palette.size(); ++i) colours[i] = Argb(palette[i]);
   if (renderer_ != nullptr) painter_.SetColours(colours);
   painted_width_ = -1;  // the window's pixels get their colours with their size
+  // A handed window is shown by its owner.
+  if (handed_) return;
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
 }
 
 void WindowDisplay::SetTitle(const std::string& title) {
-  SDL_SetWindowTitle(window_, title.c_str());
+  if (!handed_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void WindowDisplay::ToggleFullScreen() {
+  if (handed_) return;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
@@ -373,19 +490,28 @@ void WindowDisplay::PresentIntoSurface(const PixelStore& picture, const PictureC
   }
 }
 
+bool WindowDisplay::handed_window_lost() const {
+  return handed_ && g_handed_window_lost.load(std::memory_order_relaxed);
+}
+
 void WindowDisplay::Close() {
-  x11_.reset();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
+  // A handed window stays as it is: SDL lets go of it without destroying it.
   window_ = nullptr;
+  handed_ = false;
   if (video_started_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
     video_started_ = false;
   }
+  x11_.reset();
+  // Last: the error handler for a window handed over stays until SDL has closed its
+  // connections to the X server, whose last requests may still fail on that window.
+  handed_errors_.reset();
 }
 
 }  // namespace morvane

@@ -1,11 +1,29 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "hosts/window/window_events.h"
 
+#include <cstdlib>
+
 #include "hosts/window/sdl_keys.h"
 
 namespace morvane {
 
+namespace {
+
+// How far the mouse must move, in the window's pixels, to end an unattended run.
+constexpr int kMouseMoveThatCounts = 10;
+
+}  // namespace
+
 WindowEvents::ForTheWindow WindowEvents::Handle(const SDL_Event& event) {
+  const bool input = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP ||
+                     event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN;
+  if (input && input_ == Input::kNone) return ForTheWindow::kNothing;
+  if (input && input_ == Input::kEndsTheRun) {
+    const bool ends = event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+                      (event.type == SDL_MOUSEMOTION && MouseMoved(event.motion.x, event.motion.y));
+    if (ends) link_.EndRun();
+    return ForTheWindow::kNothing;
+  }
   switch (event.type) {
     case SDL_QUIT:
       link_.EndRun();
@@ -39,6 +57,17 @@ WindowEvents::ForTheWindow WindowEvents::OnWindowEvent(const SDL_WindowEvent& ev
   }
   // Anything else (shown, exposed, resized) may need the picture drawn anew.
   return ForTheWindow::kRedraw;
+}
+
+bool WindowEvents::MouseMoved(int x, int y) {
+  if (!mouse_seen_) {
+    mouse_seen_ = true;
+    mouse_x_ = x;
+    mouse_y_ = y;
+    return false;
+  }
+  return std::abs(x - mouse_x_) > kMouseMoveThatCounts ||
+         std::abs(y - mouse_y_) > kMouseMoveThatCounts;
 }
 
 WindowEvents::ForTheWindow WindowEvents::Act(const KeyPressReader::Action& action) {

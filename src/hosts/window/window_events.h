@@ -24,17 +24,30 @@ class WindowEvents {
     kRecord,            // Ctrl+Alt+R
   };
 
-  WindowEvents(KeyboardLink& link, LivePace& pace) : link_(link), pace_(pace) {}
+  // What the keyboard and the mouse do: the keys are the program's (and the window's own);
+  // any key, click or movement of the mouse ends the run (unattended, a screensaver); or
+  // nothing is read at all (a window handed over, whose owner has the input).
+  enum class Input { kKeys, kEndsTheRun, kNone };
+
+  WindowEvents(KeyboardLink& link, LivePace& pace, Input input = Input::kKeys)
+      : link_(link), pace_(pace), input_(input) {}
 
   ForTheWindow Handle(const SDL_Event& event);
 
  private:
   ForTheWindow OnWindowEvent(const SDL_WindowEvent& event);
   ForTheWindow Act(const KeyPressReader::Action& action);
+  // Unattended: whether the mouse has moved far enough from where it was first seen to
+  // count (a window opening under the pointer, or a nudge of the desk, does not).
+  bool MouseMoved(int x, int y);
 
   KeyboardLink& link_;
   LivePace& pace_;
+  const Input input_;
   KeyPressReader presses_;
+  bool mouse_seen_ = false;
+  int mouse_x_ = 0;  // where the mouse was first seen
+  int mouse_y_ = 0;
 };
 
 }  // namespace morvane

@@ -34,6 +34,7 @@ class WindowHost final : public Host {
   void GiveBackDisplay() override;
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
+  void IdleUntilInputBy(Keyboard& keyboard, std::chrono::steady_clock::time_point until) override;
   bool RecordsItsOwnFrames(Recording& recording) override {
     window_.Record(recording);
     return true;
@@ -75,6 +76,12 @@ void WindowHost::IdleUntilInput(Keyboard& keyboard) {
   // A key wait draws nothing: its picture is handed over once, as it begins.
   if (live_ != nullptr) frames_.HandOver(*live_);
   link_.WaitForInput();
+}
+
+void WindowHost::IdleUntilInputBy(Keyboard& keyboard, std::chrono::steady_clock::time_point until) {
+  link_.Know(keyboard);
+  if (live_ != nullptr) frames_.HandOver(*live_);
+  link_.WaitForInputUntil(until);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,11 +12,22 @@
 
 namespace morvane {
 
-// How the window is shown (--scale, --fullscreen, --verbose).
+// How the window is shown (--scale, --fullscreen, --verbose), and whether it is a window of
+// another program's to draw into (-root, -window-id, XSCREENSAVER_WINDOW).
 struct WindowSettings {
+  // The handed window that stands for the whole screen (X's root window).
+  static constexpr std::uint64_t kRootWindow = 0;
+
   std::optional<int> scale;  // each pixel this many times as large; else the largest that fits
   bool fullscreen = false;   // starts in full screen
   bool verbose = false;      // the display libraries' messages, and how the picture is shown
+  // The window to draw into, by its X id, instead of a window of its own: the picture is
+  // scaled into it by whole factors, centred on black, and no key or mouse is read there
+  // (its owner, a screensaver, has them).
+  std::optional<std::uint64_t> handed_window;
+  // Unattended in a window of its own: any key, a click or a movement of the mouse ends the
+  // run, as a screensaver ends.
+  bool ends_on_input = false;
 };
 
 // The host that shows the picture in a window on the desktop and reads the keyboard from

@@ -26,7 +26,10 @@ WindowThread::WindowThread(const WindowSettings& settings, Process& process, Liv
       process_(process),
       link_(link),
       presenter_(display_, frames, link, pace),
-      events_(link, pace) {}
+      events_(link, pace,
+              settings.handed_window   ? WindowEvents::Input::kNone
+              : settings.ends_on_input ? WindowEvents::Input::kEndsTheRun
+                                       : WindowEvents::Input::kKeys) {}
 
 WindowDisplay::Opened WindowThread::Open(std::string& why) {
   std::unique_lock lock(mutex_);
@@ -62,8 +65,7 @@ void WindowThread::Run() {
   // Named, so that its share of the processor can be told apart from the program's.
   pthread_setname_np(pthread_self(), "morvane-window");
   std::string why;
-  const WindowDisplay::Opened opened =
-      display_.Open(settings_.scale, settings_.fullscreen, settings_.verbose, why);
+  const WindowDisplay::Opened opened = display_.Open(settings_, why);
   if (opened == WindowDisplay::Opened::kYes && settings_.verbose) {
     process_.WriteError("morvane: the picture is shown through " + display_.way() + "\n");
   }
@@ -130,7 +132,8 @@ void WindowThread::Handle(const SDL_Event& event) {
 }
 
 bool WindowThread::Refresh(Clock::time_point now) {
-  if (EndSignals::Raised()) link_.EndRun();
+  // A window handed over that its owner has destroyed ends the run as a closed one does.
+  if (EndSignals::Raised() || display_.handed_window_lost()) link_.EndRun();
   bool stop = false;
   bool show = false;
   Palette palette{};

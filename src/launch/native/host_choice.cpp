@@ -17,8 +17,17 @@ namespace {
 std::unique_ptr<Host> MakeDisplayHost(const HostOptions& options, Process& process, LivePace& pace,
                                       std::string& usage_error) {
 #ifdef MORVANE_HAVE_WINDOW
-  return MakeWindowHost({options.scale, options.fullscreen, options.verbose}, process, pace,
-                        usage_error);
+  WindowSettings settings;
+  settings.scale = options.scale;
+  settings.fullscreen = options.fullscreen;
+  settings.verbose = options.verbose;
+  if (options.window_id) {
+    settings.handed_window = *options.window_id;
+  } else if (options.root) {
+    settings.handed_window = WindowSettings::kRootWindow;
+  }
+  settings.ends_on_input = options.unattended();
+  return MakeWindowHost(settings, process, pace, usage_error);
 #else
   (void)options;
   (void)process;
@@ -38,12 +47,16 @@ std::unique_ptr<Host> ChooseHost(const HostOptions& options, const Environment& 
 #ifdef MORVANE_HAVE_TERMINAL
   const TerminalSymbols symbols =
       options.ascii_symbols ? TerminalSymbols::kAscii : TerminalSymbols::kBlocks;
-  if (options.terminal) return MakeTerminalHost(environment, pace, process, symbols);
+  if (options.terminal) {
+    return MakeTerminalHost(environment, pace, process, symbols, options.unattended());
+  }
   // Where no display can be reached, the terminal the program was started in shows it.
   std::unique_ptr<Host> host = MakeDisplayHost(options, process, pace, usage_error);
   std::string why;
-  if (host != nullptr && StandardStreamsAreTerminal() && !host->CanShowPicture(why)) {
-    return MakeTerminalHost(environment, pace, process, symbols);
+  // A window handed over is drawn into or nowhere.
+  const bool handed = options.window_id || options.root;
+  if (host != nullptr && !handed && StandardStreamsAreTerminal() && !host->CanShowPicture(why)) {
+    return MakeTerminalHost(environment, pace, process, symbols, options.unattended());
   }
   return host;
 #else

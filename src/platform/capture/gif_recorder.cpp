@@ -82,6 +82,11 @@ void GifRecorder::Finish(const PixelStore* last, Clock::time_point at) {
   ReportStop();
 }
 
+std::size_t GifRecorder::PicturesWaiting() {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
 void GifRecorder::Hand(const PixelStore& picture, Clock::time_point at) {
   std::unique_lock lock(mutex_);
   if (stopped_) return;
@@ -116,13 +121,22 @@ void GifRecorder::ReportStop() {
   if (!stopped_) return;
   stop_reported_ = true;
   // The main thread has left the writer for good once it has said that it stopped.
-  std::string line =
-      "morvane: recording " + Quoted(path_.string()) + " stopped (" + writer_->error() + "): ";
   const int frames = writer_->frames();
-  line += !kept_        ? std::string("nothing was kept")
-          : frames == 1 ? std::string("it keeps its first frame")
-                        : "it keeps its first " + std::to_string(frames) + " frames";
-  process_.WriteError(line + "\n");
+  const std::string first_frames = frames == 1 ? std::string("its first frame")
+                                               : "its first " + std::to_string(frames) + " frames";
+  std::string line = "morvane: recording " + Quoted(path_.string());
+  if (writer_->failed()) line += " stopped (" + writer_->error() + ")";
+  if (const std::optional<std::filesystem::path>& kept_as = writer_->kept_as()) {
+    if (writer_->failed()) line += " and";
+    line += " could not take its name (" + writer_->naming_error() + "): ";
+    line += !writer_->failed() ? std::string("the whole recording is")
+            : frames == 1      ? first_frames + " is"
+                               : first_frames + " are";
+    line += " kept as " + Quoted(kept_as->string());
+  } else {
+    line += ": " + (!kept_ ? std::string("nothing was kept") : "it keeps " + first_frames);
+  }
+  process_.ReportLostWork(line);
 }
 
 void GifRecorder::Run() {
@@ -168,7 +182,7 @@ void GifRecorder::Run() {
   const bool kept = writer_->Finish();
   lock.lock();
   kept_ = kept;
-  stopped_ = writer_->failed();
+  stopped_ = writer_->failed() || writer_->kept_as().has_value();
   encoders_end_ = true;
   jobs_.clear();
   for (Picture& dropped : queue_) spare_.push_back(std::move(dropped.store));

@@ -28,7 +28,9 @@ class Process;
 // before. A queue of a few pictures lies between the handing thread and the recorder; what
 // happens when it is full depends on the timing. The frames are encoded side by side and
 // written in order. A write that fails stops the recording, which keeps the frames written
-// until then; the handing thread reports that in one line and goes on.
+// until then; the handing thread reports that in one line, as work lost, and goes on. A
+// recording that cannot take its name at the end is kept under its temporary one, and
+// reported so.
 class GifRecorder {
  public:
   using Clock = std::chrono::steady_clock;
@@ -67,6 +69,8 @@ class GifRecorder {
   void Finish(const PixelStore* last, Clock::time_point at = Clock::now());
 
   const std::filesystem::path& path() const { return path_; }
+  // The pictures handed over that the recorder has not yet taken from its queue.
+  std::size_t PicturesWaiting();
 
  private:
   struct Picture {
@@ -112,7 +116,7 @@ class GifRecorder {
   std::uint64_t frames_written_ = 0;
   bool ending_ = false;
   bool encoders_end_ = false;
-  bool stopped_ = false;  // the writer failed: no more frames, and the file is finished
+  bool stopped_ = false;  // the writer failed (no more frames), or the file lost its name
   bool kept_ = false;     // the file is in place under its name, once finished
 
   // The main thread only, until it is joined.

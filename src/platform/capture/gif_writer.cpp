@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include "platform/capture/gif_frame_encoder.h"
 #include "platform/process.h"
@@ -36,28 +35,14 @@ int ToSink(GifFileType* gif, const GifByteType* bytes, int count) {
   return count;
 }
 
-std::string FolderOf(const std::filesystem::path& path) {
-  return path.has_parent_path() ? path.parent_path().string() : std::string(".");
-}
-
 }  // namespace
 
 std::unique_ptr<GifWriter> GifWriter::Create(const std::filesystem::path& path,
-                                             const Palette& palette, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = Quoted(path.string()) + " is a folder";
-    return nullptr;
-  }
-  std::filesystem::path temporary = path;
-  temporary += "." + std::to_string(getpid()) + ".part";
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = "cannot write " + Quoted(path.string()) + " in the folder " + Quoted(FolderOf(path)) +
-            ": " + std::strerror(errno);
-    return nullptr;
-  }
-  std::unique_ptr<GifWriter> writer(new GifWriter(path, std::move(temporary), fd));
+                                             const Palette& palette, std::string& error,
+                                             SafeFile::Existing existing) {
+  std::unique_ptr<SafeFile> file = SafeFile::Create(path, existing, error);
+  if (file == nullptr) return nullptr;
+  std::unique_ptr<GifWriter> writer(new GifWriter(std::move(file)));
 
   int gif_error = 0;
   writer->gif_ = EGifOpen(writer->sink_.get(), ToSink, &gif_error);
@@ -76,8 +61,8 @@ std::unique_ptr<GifWriter> GifWriter::Create(const std::filesystem::path& path,
   return writer;
 }
 
-GifWriter::GifWriter(std::filesystem::path path, std::filesystem::path temporary, int fd)
-    : path_(std::move(path)), temporary_(std::move(temporary)), sink_(std::make_unique<Sink>(fd)) {}
+GifWriter::GifWriter(std::unique_ptr<SafeFile> file)
+    : path_(file->path()), file_(std::move(file)), sink_(std::make_unique<Sink>(file_->fd())) {}
 
 GifWriter::~GifWriter() {
   if (!finished_) Abandon();
@@ -107,16 +92,18 @@ bool GifWriter::Finish() {
   EGifCloseFile(gif_, &gif_error);
   gif_ = nullptr;
   const bool written = Flush();
-  const int fd = sink_->fd;
   sink_->fd = -1;
-  if (!written || close(fd) != 0) {
-    if (error_.empty()) error_ = std::strerror(written ? errno : sink_->error_number);
-    unlink(temporary_.c_str());
+  if (!written) {
+    if (error_.empty()) error_ = std::strerror(sink_->error_number);
+    file_->Discard();
     return false;
   }
-  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    if (error_.empty()) error_ = std::string("cannot give it its name: ") + std::strerror(errno);
-    unlink(temporary_.c_str());
+  std::string why;
+  if (!file_->Place(why)) {
+    // Whole, but nameless: kept where it is rather than thrown away.
+    naming_error_ = why;
+    file_->Keep();
+    kept_as_ = file_->temporary();
     return false;
   }
   kept_ = true;
@@ -161,11 +148,8 @@ void GifWriter::Abandon() {
     EGifCloseFile(gif_, &gif_error);
     gif_ = nullptr;
   }
-  if (sink_->fd >= 0) {
-    close(sink_->fd);
-    sink_->fd = -1;
-    unlink(temporary_.c_str());
-  }
+  sink_->fd = -1;
+  file_->Discard();
 }
 
 }  // namespace morvane

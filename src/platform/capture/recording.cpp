@@ -25,7 +25,9 @@ bool Recording::StartNamedByTime() {
     return NameTaken(folder, candidate);
   });
   std::string error;
-  std::unique_ptr<GifWriter> writer = GifWriter::Create(folder / name, palette_, error);
+  // The name was free a moment ago; whatever takes it meanwhile is left alone.
+  std::unique_ptr<GifWriter> writer =
+      GifWriter::Create(folder / name, palette_, error, SafeFile::Existing::kKeep);
   if (writer == nullptr) {
     process_.WriteError("morvane: recording: " + error + "\n");
     return false;

@@ -38,6 +38,9 @@ class RecordingHost final : public Host {
   void GiveBackDisplay() override;
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override { host_->IdleUntilInput(keyboard); }
+  void IdleUntilInputBy(Keyboard& keyboard, std::chrono::steady_clock::time_point until) override {
+    host_->IdleUntilInputBy(keyboard, until);
+  }
 
  private:
   // The picture at an attention point, by the polls or in real time.

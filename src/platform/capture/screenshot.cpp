@@ -41,7 +41,10 @@ std::optional<std::filesystem::path> SaveScreenshot(const std::filesystem::path&
   const std::string name = ScreenshotName(
       local, [&](const std::string& candidate) { return NameTaken(folder, candidate); });
   const std::filesystem::path path = folder / name;
-  if (!WriteIndexedPng(path, picture, palette, error)) return std::nullopt;
+  // The name was free a moment ago; whatever takes it meanwhile is left alone.
+  if (!WriteIndexedPng(path, picture, palette, error, SafeFile::Existing::kKeep)) {
+    return std::nullopt;
+  }
   return path;
 }
 

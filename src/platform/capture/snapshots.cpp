@@ -3,18 +3,27 @@
 
 #include <unistd.h>
 
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "platform/capture/png_file.h"
+#include "platform/capture/safe_file.h"
 #include "platform/process.h"
 
 namespace morvane {
 
+namespace {
+
+// The snapshots every run writes: at the first key wait, at the second, and at the end (an
+// unattended one writes wait-3.png and on as well).
+constexpr const char* kSnapshotNames[] = {"wait-1.png", "wait-2.png", "exit.png"};
+
+}  // namespace
+
 void Snapshots::KeyWaitBegins() {
   ++key_waits_;
-  if (key_waits_ == 1) Write("wait-1.png");
-  if (key_waits_ == 2) Write("wait-2.png");
+  Write("wait-" + std::to_string(key_waits_) + ".png");
 }
 
 void Snapshots::ProgramEnds(std::uint64_t) {
@@ -23,10 +32,10 @@ void Snapshots::ProgramEnds(std::uint64_t) {
   Write("exit.png");
 }
 
-void Snapshots::Write(const char* name) {
+void Snapshots::Write(const std::string& name) {
   std::string error;
   if (!WriteIndexedPng(dir_ / name, store_, palette_, error)) {
-    process_.WriteError("morvane: snapshot " + (dir_ / name).string() + ": " + error + "\n");
+    process_.ReportLostWork("morvane: snapshot lost: " + error);
   }
 }
 
@@ -56,6 +65,13 @@ bool PrepareSnapshotDir(const std::filesystem::path& dir, std::string& error) {
     error = "--snapshot folder " + Quoted(dir.string()) + " cannot be written";
     take_back();
     return false;
+  }
+  // A name that a snapshot could not take is refused now rather than lost at the end.
+  for (const char* name : kSnapshotNames) {
+    if (const std::optional<std::string> in_the_way = InTheWay(dir / name)) {
+      error = "--snapshot: " + Quoted((dir / name).string()) + " is " + *in_the_way;
+      return false;
+    }
   }
   return true;
 }

@@ -14,7 +14,10 @@ namespace morvane {
 class Process;
 
 // The pictures of a run at its two key waits and at its end (--snapshot DIR): wait-1.png,
-// wait-2.png and exit.png, indexed PNG files in the folder.
+// wait-2.png and exit.png, indexed PNG files in the folder; unattended, where one run follows
+// another, every key wait's picture, counted on (wait-3.png is the second run's title). Each
+// is whole or not there at all (written as a SafeFile); one that cannot be written is
+// reported as work lost.
 class Snapshots final : public RunWatcher {
  public:
   Snapshots(const PixelStore& store, const Palette& palette, Process& process,
@@ -26,7 +29,7 @@ class Snapshots final : public RunWatcher {
   void ProgramEnds(std::uint64_t polls) override;
 
  private:
-  void Write(const char* name);
+  void Write(const std::string& name);
 
   const PixelStore& store_;
   const Palette& palette_;
@@ -36,7 +39,8 @@ class Snapshots final : public RunWatcher {
   bool ended_ = false;
 };
 
-// Creates the snapshot folder when missing and checks that files can be written in it.
+// Creates the snapshot folder when missing and checks that files can be written in it and
+// that nothing stands at the snapshots' names that they could not replace.
 bool PrepareSnapshotDir(const std::filesystem::path& dir, std::string& error);
 
 }  // namespace morvane

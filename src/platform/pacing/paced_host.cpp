@@ -60,4 +60,9 @@ void PacedHost::IdleUntilInput(Keyboard& keyboard) {
   host_->IdleUntilInput(keyboard);
 }
 
+void PacedHost::IdleUntilInputBy(Keyboard& keyboard, Clock::time_point until) {
+  keeper_.Interrupted();
+  host_->IdleUntilInputBy(keyboard, until);
+}
+
 }  // namespace morvane

@@ -18,6 +18,8 @@ namespace morvane {
 // is served at once, and a key, the break or the end cuts the wait short.
 class PacedHost final : public Host {
  public:
+  using Clock = PaceKeeper::Clock;
+
   PacedHost(std::unique_ptr<Host> host, LivePace& pace);
 
   bool CanShowPicture(std::string& why) override { return host_->CanShowPicture(why); }
@@ -27,13 +29,12 @@ class PacedHost final : public Host {
   void GiveBackDisplay() override { host_->GiveBackDisplay(); }
   void Attend(Keyboard& keyboard) override;
   void IdleUntilInput(Keyboard& keyboard) override;
+  void IdleUntilInputBy(Keyboard& keyboard, Clock::time_point until) override;
   bool RecordsItsOwnFrames(Recording& recording) override {
     return host_->RecordsItsOwnFrames(recording);
   }
 
  private:
-  using Clock = PaceKeeper::Clock;
-
   // The host's own turn; a long one (the Pause key's hold) is left out of the rate.
   void AttendHost(Keyboard& keyboard);
 

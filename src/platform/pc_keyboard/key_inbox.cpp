@@ -29,4 +29,9 @@ void KeyInbox::WaitForInput() {
   input_.wait(lock, [this] { return !keys_.empty() || end_requested_; });
 }
 
+void KeyInbox::WaitForInputUntil(std::chrono::steady_clock::time_point until) {
+  std::unique_lock lock(mutex_);
+  input_.wait_until(lock, until, [this] { return !keys_.empty() || end_requested_; });
+}
+
 }  // namespace morvane

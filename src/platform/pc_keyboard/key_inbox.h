@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -39,6 +40,8 @@ class KeyInbox {
   // Blocks until a key is waiting or the end has been posted. A break request alone does
   // not end the wait: the program honours it when the next key is taken.
   void WaitForInput();
+  // The same, returning by `until` at the latest.
+  void WaitForInputUntil(std::chrono::steady_clock::time_point until);
 
  private:
   std::mutex mutex_;

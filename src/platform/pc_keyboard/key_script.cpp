@@ -10,10 +10,11 @@ namespace morvane {
 
 namespace {
 
-// "'ITEM' in key script WHAT", the item quoted for a message of one line: built by
-// appending, which also keeps GCC 12's -Wrestrict from a false alarm on chained additions.
+// "'ITEM' in key script WHAT", the item quoted for a message of one line, and no more of it
+// than a line holds (a script may be pasted, of any length): built by appending, which also
+// keeps GCC 12's -Wrestrict from a false alarm on chained additions.
 std::string ItemError(std::string_view item, const char* what) {
-  std::string error = Quoted(item);
+  std::string error = QuotedPrefix(item);
   error.append(" in key script ").append(what);
   return error;
 }
@@ -45,8 +46,14 @@ bool KeyScript::Parse(std::string_view script, KeyScript& parsed, std::string& e
         error = ItemError(item, "is not + and a whole number");
         return false;
       }
-      if (too_large || count > kMostPolls || release_at + count > kMostPolls) {
-        error = ItemError(item, "is too large");
+      if (too_large || count > kMostPolls) {
+        error = ItemError(item, "is too large: at most 1000000000000000000 polls");
+        return false;
+      }
+      // Each count fits, but not all of them together: the sum is at fault, not this item.
+      if (release_at + count > kMostPolls) {
+        error = "the key script's counts add up to more than 1000000000000000000 polls (at " +
+                QuotedPrefix(item) + ")";
         return false;
       }
       release_at += count;

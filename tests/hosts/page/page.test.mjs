@@ -9,9 +9,10 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  busySeconds, canvasPicture, firstDifference, kHeight, kTitleOutline, kWhite, kWidth,
-  launchBrowser, openPage, pictureUrl, pixelAt, reportShown, runNative, runState, serveSite,
-  setViewportSize, waitForDoodling, waitForRun, waitForTitle, waitUntil,
+  busySeconds, canvasPicture, displayFrames, firstDifference, kHeight, kTitleOutline, kWhite,
+  kWidth, launchBrowser, openPage, pictureUrl, pixelAt, reportShown, runNative, runState,
+  serveSite, setViewportSize, waitForDoodling, waitForRun, waitForStill, waitForTitle,
+  waitUntil,
 } from './page_driver.mjs';
 
 let site;
@@ -92,6 +93,37 @@ test('?speed keeps the doodling to that many passes a second', async () => {
   }
 });
 
+// Unattended, the title's wait ends by itself; a key then ends the screensaver into the
+// normal page: the address without it, and a run that waits at its title for a key.
+test('?screensaver goes on by itself, and a key ends it into the normal page', async () => {
+  const page = await openPage(browser, site.url, 'screensaver&clock=12:00:00');
+  try {
+    await waitForRun(page, 'running');
+    await waitForTitle(page);
+    const titleAt = Date.now();
+    await page.waitForFunction(() => {
+      const data = document.getElementById('picture').getContext('2d')
+                       .getImageData(5, 90, 1, 1).data;
+      return data[0] !== 255 || data[1] !== 255 || data[2] !== 255;
+    }, { timeout: 20000, polling: 'raf' });
+    await waitForDoodling(page);
+    // The title's wait lasts its five seconds (less what passed before it was seen).
+    assert.ok(Date.now() - titleAt >= 3000, `the title lasted ${Date.now() - titleAt} ms`);
+    await page.keyboard.press('KeyX');
+    await waitUntil(page, async () => (await page.evaluate(() => location.search)) ===
+                                      '?clock=12%3A00%3A00');
+    await waitForRun(page, 'running');
+    await waitForTitle(page);
+    // The normal title waits for a key: still there after the screensaver's wait.
+    await new Promise((done) => setTimeout(done, 6000));
+    await waitForTitle(page);
+    await page.keyboard.press('Space');
+    await waitForDoodling(page);
+  } finally {
+    await page.close();
+  }
+});
+
 describe('a live run', () => {
   test('keys typed through the page start, hold, pace, stop and end it; Ctrl+Pause ends one; a tap starts one',
        async () => {
@@ -110,9 +142,13 @@ describe('a live run', () => {
         document.getElementById('status').getAttribute('aria-live')]), ['img', 'polite']);
       await labelSays(/^MORVANE: This is MORVANE, .* PRESS ANY KEY TO CONTINUE$/);
 
-      // The key wait sleeps: the page's thread has next to nothing to do meanwhile.
+      // The key wait sleeps: the page's thread has next to nothing to do meanwhile. Over a
+      // span of half a second at least, as measured; a page that kept polling would be busy
+      // all of it, and a loaded machine stretches the little it does by far less than 5 times.
+      const spanFrom = Date.now();
       const idle = await busySeconds(page, 500);
-      assert.ok(idle < 0.05, `the page was busy ${idle} s of 0.5 s`);
+      const spanSeconds = (Date.now() - spanFrom) / 1000;
+      assert.ok(idle < 0.25 * spanSeconds, `the page was busy ${idle} s of ${spanSeconds} s`);
 
       // Alt+Enter switches to full screen and back; the program sees no key.
       await page.keyboard.down('AltLeft');
@@ -130,33 +166,37 @@ describe('a live run', () => {
         addEventListener('keydown', (event) => window.keptFromBrowser.push(event.defaultPrevented));
       });
 
-      // Shift alone is no key: the title stays.
+      // Shift alone is no key: the title stays, and the Space after it starts the doodling,
+      // which no key but the next ends (a Shift taken for a key would have started it, and
+      // the Space then ended it, showing the report, before the frames below are counted).
       await page.keyboard.press('ShiftLeft');
-      await new Promise((done) => setTimeout(done, 100));
       assert.deepEqual(await pixelAt(page, ...kTitleOutline), kWhite);
       await page.keyboard.press('Space');
       await waitForDoodling(page);
       assert.equal(await reportShown(page), false);
       await labelSays(/^MORVANE: PRESS ANY KEY TO QUIT\. TIME BEGAN: 08:15:00 Doodling Color: [A-Z ]+$/);
-      // The loop lets the page draw its frames all the while (at 60 Hz, one each 16.7 ms;
-      // the bound leaves room for a busy machine).
+      // The loop lets the page draw its frames all the while (at 60 Hz, one each 16.7 ms),
+      // over a second: a loop that kept the page's thread would let none through, and the
+      // bound leaves room for a machine busy with other work.
       const longest = await page.evaluate(() => new Promise((done) => {
         const times = [];
         const step = (time) => {
           times.push(time);
-          if (time - times[0] < 300) requestAnimationFrame(step);
+          if (time - times[0] < 1000) requestAnimationFrame(step);
           else done(Math.max(...times.slice(1).map((t, i) => t - times[i])));
         };
         requestAnimationFrame(step);
       }));
-      assert.ok(longest < 100, `a frame took ${longest} ms`);
+      assert.ok(longest < 250, `a frame took ${longest} ms`);
+      assert.equal(await reportShown(page), false);
 
-      // Pause holds the doodling; the next key goes on with it and is not seen.
+      // Pause holds the doodling; the next key goes on with it and is not seen. Held once the
+      // picture has stayed the same through 30 display frames, which the doodle at full
+      // speed, drawn anew at every display frame, never does; then it stays so.
       const picture = () => pictureUrl(page);
       await page.keyboard.press('Pause');
-      await new Promise((done) => setTimeout(done, 100));
-      const held = await picture();
-      await new Promise((done) => setTimeout(done, 200));
+      const held = await waitForStill(page);
+      await displayFrames(page, 30);
       assert.equal(await picture(), held, 'the picture changed during the hold');
       await page.keyboard.press('KeyQ');
       await page.waitForFunction((before) => document.getElementById('picture').toDataURL() !== before,

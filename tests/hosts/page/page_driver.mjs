@@ -262,6 +262,30 @@ export async function waitUntil(page, check, timeout = 10000) {
   }
 }
 
+// Waits until the page has drawn `frames` display frames: the program has had its turns
+// between them, however long a loaded machine makes them.
+export function displayFrames(page, frames) {
+  return page.evaluate((count) => new Promise((done) => {
+    let drawn = 0;
+    const step = () => (++drawn < count ? requestAnimationFrame(step) : done());
+    requestAnimationFrame(step);
+  }), frames);
+}
+
+// Waits until the picture has stayed the same through `frames` display frames (which a
+// doodle at full speed, drawn anew at every frame, never does); the picture then.
+export async function waitForStill(page, frames = 30, timeout = 10000) {
+  await page.waitForFunction((count) => {
+    const now = document.getElementById('picture').toDataURL();
+    if (now !== window.stillPicture) {
+      window.stillPicture = now;
+      window.stillFrames = 0;
+    }
+    return ++window.stillFrames >= count;
+  }, { timeout, polling: 'raf' }, frames);
+  return pictureUrl(page);
+}
+
 // The seconds the page's thread was busy during `milliseconds`.
 export async function busySeconds(page, milliseconds) {
   const before = (await page.metrics()).TaskDuration;

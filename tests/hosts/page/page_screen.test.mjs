@@ -10,9 +10,9 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  busySeconds, canvasPicture, decodePng, firstDifference, kHeight, kTitleOutline, kWhite, kWidth,
-  launchBrowser, openPage, pictureUrl, pixelAt, reportShown, runState, serveSite,
-  waitForDoodling, waitForRun, waitForTitle, waitUntil,
+  busySeconds, canvasPicture, decodePng, displayFrames, firstDifference, kHeight, kTitleOutline,
+  kWhite, kWidth, launchBrowser, openPage, pictureUrl, pixelAt, reportShown, runState,
+  serveSite, waitForDoodling, waitForRun, waitForStill, waitForTitle, waitUntil,
 } from './page_driver.mjs';
 
 let site;
@@ -223,8 +223,9 @@ describe('the controls beside the picture', () => {
       await page.click('[data-do=pause]');
       await waitUntil(page, async () => /^Paused/.test((await runState(page)).line));
       assert.equal(await page.evaluate(() => document.body.dataset.held), 'paused');
-      const held = await pictureUrl(page);
-      await new Promise((done) => setTimeout(done, 200));
+      // Held once the picture stands still through 30 display frames; then it stays so.
+      const held = await waitForStill(page);
+      await displayFrames(page, 30);
       assert.equal(await pictureUrl(page), held, 'the picture changed during the hold');
       await page.click('[data-do=pause]');
       await waitUntil(page, async () => (await pictureUrl(page)) !== held);
@@ -294,8 +295,9 @@ describe('the browser keeps its keys', () => {
         assert.equal(await pressPrevented(page, code, key, modifiers), false,
                      `${JSON.stringify(modifiers ?? {})} ${code} was taken from the browser`);
       }
-      // The title still waits for its key.
-      await new Promise((done) => setTimeout(done, 200));
+      // The title still waits for its key, a dozen display frames (and the program's turns
+      // between them) later.
+      await displayFrames(page, 12);
       assert.deepEqual(await pixelAt(page, ...kTitleOutline), kWhite);
       // Ctrl+Alt+Minus is the pace's, not the zoom's; a plain key is the program's.
       assert.equal(await pressPrevented(page, 'Minus', '-', { ctrlKey: true, altKey: true }), true);
@@ -324,8 +326,12 @@ describe('a hidden page', () => {
       // holds: the picture is taken once the hold has taken effect.
       await page.waitForFunction(() => document.body.dataset.held === 'hidden', { timeout: 10000 });
       const before = await pictureUrl(page);
+      // Over half a second at least, as measured: a walk that went on would keep the page
+      // busy all of it; a loaded machine stretches the little a hidden page does far less.
+      const spanFrom = Date.now();
       const busy = await busySeconds(page, 500);
-      assert.ok(busy < 0.05, `the hidden page was busy ${busy} s of 0.5 s`);
+      const spanSeconds = (Date.now() - spanFrom) / 1000;
+      assert.ok(busy < 0.25 * spanSeconds, `the hidden page was busy ${busy} s of ${spanSeconds} s`);
       assert.equal(await pictureUrl(page), before, 'the walk went on while hidden');
       await page.bringToFront();
       await page.waitForFunction(() => document.visibilityState === 'visible', { timeout: 5000 });

@@ -59,13 +59,30 @@ bool WaitForFile(const fs::path& path, milliseconds limit = seconds(20)) {
   return true;
 }
 
+// The screen once it stands still: `looks` captures in a row, `apart` or more apart, the
+// same; nothing at the limit. A frame goes out at the loop's attention points, so the screen
+// stands still only once it has been so for longer than the loop's longest time between
+// two of them (however loaded the machine, that is the pace's, not the machine's).
+ScreenCells StillScreen(const TmuxTerminal& terminal, int looks = 3,
+                        milliseconds apart = milliseconds(200)) {
+  ScreenCells last;
+  int same = 0;
+  const bool still = terminal.WaitFor([&](const ScreenCells& screen) {
+    same = screen == last ? same + 1 : 0;
+    last = screen;
+    if (same < looks - 1) std::this_thread::sleep_for(apart);
+    return same >= looks - 1;
+  });
+  return still ? last : ScreenCells{};
+}
+
 // The shell command run in the terminal: the terminal's settings before and after the
 // program, and how the program ended, in files of `folder`.
 std::string Command(const fs::path& folder, const std::string& environment,
                     const std::string& arguments) {
   const std::string f = "'" + folder.string() + "'";
-  return "cd " + f + "; stty -g > " + f + "/before; " + kNoDisplay + " " + environment +
-         " '" MORVANE_BINARY "' --clock " + kClock + " " + arguments + " 2> " + f +
+  return "cd " + f + "; ulimit -c 0; stty -g > " + f + "/before; " + kNoDisplay + " " +
+         environment + " '" MORVANE_BINARY "' --clock " + kClock + " " + arguments + " 2> " + f +
          "/err; echo $? > " + f + "/status; stty -g > " + f + "/after";
 }
 
@@ -112,14 +129,8 @@ TEST_P(TerminalRunTest, TitleDoodlingReportAndEndAsTheHeadlessHostDrawsThemWithT
     return status_line.starts_with(At(12, "TIME BEGAN:  12:00:00       Doodling Color:  "));
   })) << status_line;
   terminal.SendKeys({"Space"});
-  // The report stands still: once two captures a frame apart agree, it is whole.
-  ScreenCells report;
-  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) {
-    const bool still = screen == report;
-    report = screen;
-    std::this_thread::sleep_for(milliseconds(100));
-    return still;
-  }));
+  const ScreenCells report = StillScreen(terminal);
+  ASSERT_FALSE(report.empty()) << "the report never stood still";
   const std::string count_line = TextGridRow(report, columns, rows, 28);
   EXPECT_TRUE(count_line.ends_with(" Pixels have been doodled on your screen.  PRESS ANY KEY"))
       << count_line;
@@ -150,6 +161,32 @@ INSTANTIATE_TEST_SUITE_P(TextGridOnCells, TerminalRunTest,
                            return std::to_string(info.param.columns) + "x" +
                                   std::to_string(info.param.rows);
                          });
+
+// Unattended, the title's wait ends by itself after its five seconds and the doodling
+// begins; then any key ends the run, as a screensaver ends, and the terminal is given back.
+TEST(TerminalEndToEndTest, UnattendedTheTitleGoesOnByItselfAndAnyKeyEndsIt) {
+  constexpr int kColumns = 80;
+  constexpr int kRows = 24;
+  const fs::path folder = FreshFolder("terminal", "unattended");
+  const TmuxTerminal terminal("unattended", kColumns, kRows,
+                              Command(folder, "TERM=tmux-256color", "--terminal --screensaver"));
+  const HeadlessPictures pictures = DrawHeadless("space,+1,space,space", folder / "headless");
+  EXPECT_EQ(WaitForPicture(terminal, *pictures.title, kColumns, kRows), "") << "the title";
+  const auto title_seen = std::chrono::steady_clock::now();
+  // The frame of the doodling screen, in the picture's top row of cells.
+  const BlockLayout layout = FitBlocks(kColumns, kRows);
+  const int middle = layout.left + layout.columns / 2;
+  const auto frame = ExpectedCells(*pictures.report, kColumns, kRows)[layout.top][middle];
+  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) {
+    return ShownCells(screen, kColumns, kRows)[layout.top][middle] == frame;
+  })) << "the doodling never began";
+  EXPECT_GT(std::chrono::steady_clock::now() - title_seen, seconds(3)) << "the title's wait";
+  terminal.SendKeys({"x"});
+  ASSERT_TRUE(WaitForFile(folder / "after")) << "the key did not end it";
+  EXPECT_EQ(ReadFile(folder / "status"), "0\n") << ReadFile(folder / "err");
+  EXPECT_EQ(ReadFile(folder / "after"), ReadFile(folder / "before"));
+  EXPECT_EQ(terminal.Show("alternate_on"), "0");
+}
 
 TEST(TerminalEndToEndTest, ResizedTheTerminalIsRefittedAndAfterASuspendRedrawn) {
   const fs::path folder = FreshFolder("terminal", "resize_suspend");
@@ -192,11 +229,24 @@ int CellsThatDiffer(const ScreenCells& a, const ScreenCells& b) {
   return count;
 }
 
-// How many cells change while the doodling goes on for a while.
-int CellsChangedMeanwhile(const TmuxTerminal& terminal) {
-  std::this_thread::sleep_for(milliseconds(300));
+// Whether the trail sweeps along: more than 100 cells change, within the usual limit.
+bool TrailSweeps(const TmuxTerminal& terminal) {
   const ScreenCells before = terminal.Capture();
-  std::this_thread::sleep_for(milliseconds(600));
+  return terminal.WaitFor(
+      [&](const ScreenCells& screen) { return CellsThatDiffer(before, screen) > 100; });
+}
+
+// How many cells change over 0.6 s once the screen stands still: a trail that creeps
+// changes next to none, whatever the load. Halved 30 times, the loop makes a pass a second,
+// and what the terminal had not yet taken of the frames before goes out a terminal's buffer
+// at each: the screen stands still once it has been so for over 1.5 s.
+int CellsChangedOnceStill(const TmuxTerminal& terminal) {
+  const ScreenCells before = StillScreen(terminal, 8, milliseconds(250));
+  if (before.empty()) return -1;
+  const auto from = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - from < milliseconds(600)) {
+    std::this_thread::sleep_for(milliseconds(50));
+  }
   return CellsThatDiffer(before, terminal.Capture());
 }
 
@@ -205,14 +255,16 @@ TEST(TerminalEndToEndTest, ThePaceKeysAndTheScreenshotKeyWorkAsInTheWindow) {
   const TmuxTerminal terminal("keys", 160, 60, Command(folder, "TERM=tmux-256color", "--terminal"));
   ASSERT_TRUE(terminal.WaitFor(ShowsHalfBlocks));
   terminal.SendKeys({"Space"});
-  EXPECT_GT(CellsChangedMeanwhile(terminal), 100) << "at full speed the trail sweeps along";
+  EXPECT_TRUE(TrailSweeps(terminal)) << "at full speed the trail sweeps along";
   // Ctrl+Alt+Minus as xterm sends it (Esc, then Ctrl+_), 30 times: from tens of millions of
   // passes a second down to a few hundred at most.
   for (int i = 0; i < 30; ++i) terminal.SendKeys({"-H", "1b", "1f"});
-  EXPECT_LT(CellsChangedMeanwhile(terminal), 10) << "halved 30 times, the trail creeps";
+  const int changed = CellsChangedOnceStill(terminal);
+  EXPECT_GE(changed, 0) << "the screen never stood still";
+  EXPECT_LT(changed, 10) << "halved 30 times, the trail creeps";
   // Ctrl+Alt+= through modifyOtherKeys, 30 times: full speed again.
   for (int i = 0; i < 30; ++i) terminal.SendKeys({"-l", "\x1b[27;7;61~"});
-  EXPECT_GT(CellsChangedMeanwhile(terminal), 100) << "doubled back to full speed";
+  EXPECT_TRUE(TrailSweeps(terminal)) << "doubled back to full speed";
   // Ctrl+Alt+S: the picture as a file in the current folder.
   terminal.SendKeys({"-H", "1b", "13"});
   terminal.SendKeys({"Space", "Space"});
@@ -296,7 +348,7 @@ TEST(TerminalEndToEndTest, WithoutATerminalItIsRunTimeError5) {
 }
 
 // The status the shell sees after a run that SIGINT ended, and Ctrl+C twice.
-constexpr const char* kStatusAfterInterrupt = "0";
+constexpr const char* kStatusAfterInterrupt = "130";
 
 // Each way a run can end, and the exit status the shell sees for it.
 struct EndCase {
@@ -341,8 +393,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Ctrl+C again before the break is acted on ends the run as SIGINT does.
         EndCase{"ctrl_c_twice", "TERM=tmux-256color", {"C-c", "C-c"}, 0, kStatusAfterInterrupt},
         EndCase{"sigint", "TERM=tmux-256color", {}, SIGINT, kStatusAfterInterrupt},
-        EndCase{"sigterm", "TERM=tmux-256color", {}, SIGTERM, "0"},
-        EndCase{"sighup", "TERM=tmux-256color", {}, SIGHUP, "0"},
+        // Every other signal that ends a process from outside ends the run through its normal
+        // end too, and then the process by that signal (status 128 + N).
+        EndCase{"sigterm", "TERM=tmux-256color", {}, SIGTERM, "143"},
+        EndCase{"sighup", "TERM=tmux-256color", {}, SIGHUP, "129"},
+        EndCase{"sigquit", "TERM=tmux-256color", {}, SIGQUIT, "131"},
+        EndCase{"sigpipe", "TERM=tmux-256color", {}, SIGPIPE, "141"},
+        EndCase{"sigusr1", "TERM=tmux-256color", {}, SIGUSR1, "138"},
+        EndCase{"sigusr2", "TERM=tmux-256color", {}, SIGUSR2, "140"},
+        EndCase{"sigalrm", "TERM=tmux-256color", {}, SIGALRM, "142"},
         // A crash: the terminal is given back and the signal kills the process after all.
         EndCase{"sigsegv", "TERM=tmux-256color", {}, SIGSEGV, "139", "1"},
         EndCase{"sigabrt", "TERM=tmux-256color", {}, SIGABRT, "134"},
@@ -390,13 +449,7 @@ TEST(TerminalEndToEndTest, APasteDuringTheDoodleIsOneKeyAndLeavesNothingForTheSh
   while (pasted.size() < 20'000) pasted += line;
   terminal.Paste(pasted);
   // The paste stops the doodle as one key; one more key ends the run.
-  ScreenCells report;
-  ASSERT_TRUE(terminal.WaitFor([&](const ScreenCells& screen) {
-    const bool still = screen == report;
-    report = screen;
-    std::this_thread::sleep_for(milliseconds(200));
-    return still;
-  })) << "the report never stood still";
+  ASSERT_FALSE(StillScreen(terminal).empty()) << "the report never stood still";
   EXPECT_FALSE(fs::exists(folder / "after")) << "the paste was more than one key";
   terminal.SendKeys({"Space"});
   ASSERT_TRUE(WaitForFile(folder / "after")) << "the program did not end";

@@ -90,12 +90,22 @@ TEST(NoDisplayTest, ADriverAskedForIsTakenAndASignalEndsTheRun) {
     std::this_thread::sleep_for(50ms);
   }
   ASSERT_TRUE(fs::exists(work / "snap" / "wait-1.png")) << testing::ReadFile(work / "stderr.txt");
-  std::this_thread::sleep_for(200ms);
-  ASSERT_TRUE(program.Running()) << "waits at the title";
+  // It waits at the title: its own thread sleeps there, ten looks in a row.
+  int asleep = 0;
+  const auto waiting_until = std::chrono::steady_clock::now() + 20s;
+  while (asleep < 10 && program.Running() && std::chrono::steady_clock::now() < waiting_until) {
+    const std::string stat = testing::ReadFile("/proc/" + std::to_string(program.pid()) + "/stat");
+    const std::size_t after_name = stat.rfind(')');
+    const bool sleeps = after_name != std::string::npos && after_name + 2 < stat.size() &&
+                        stat[after_name + 2] == 'S';
+    asleep = sleeps ? asleep + 1 : 0;
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_EQ(asleep, 10) << "does not wait at the title";
   ASSERT_EQ(kill(program.pid(), SIGTERM), 0);
   const std::optional<int> status = program.WaitForExit(10s);
   ASSERT_TRUE(status) << "still running";
-  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(*status, 128 + SIGTERM) << "ended by the signal once the run has ended";
   EXPECT_EQ(testing::ReadFile(work / "stderr.txt"), "");
   EXPECT_TRUE(fs::exists(work / "snap" / "exit.png"));
 }

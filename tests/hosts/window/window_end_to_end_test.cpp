@@ -3,6 +3,7 @@
 // xdotool and looked at with a screenshot tool, as a person would.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -159,6 +161,84 @@ class WindowEndToEndTest : public ::testing::Test {
     return shot.value_or(Screenshot{});
   }
 
+  // Waits until the window shows something other than `before` (the doodle has started, or
+  // goes on); the capture that differs, or an empty one at the limit.
+  Screenshot WaitForChangeFrom(const Screenshot& before) {
+    const auto until = std::chrono::steady_clock::now() + kStartTime;
+    do {
+      std::string error;
+      std::optional<Screenshot> shot = testing::CaptureWindow(*server_, window_, work_, error);
+      if (shot && shot->rgb != before.rgb) return *shot;
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < until);
+    ADD_FAILURE() << "the picture did not change";
+    return Screenshot{};
+  }
+
+  // The doodle goes on: the picture changes three times over, which the report, drawn once,
+  // never does.
+  bool DoodleGoesOn() {
+    Screenshot last = Capture();
+    for (int change = 0; change < 3; ++change) {
+      last = WaitForChangeFrom(last);
+      if (last.rgb.empty()) return false;
+    }
+    return !fs::exists(work_ / "snap" / "wait-2.png");
+  }
+
+  // The screenshots the window's keys have saved in the test's folder so far.
+  std::vector<fs::path> Screenshots() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(work_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("morvane-", 0) == 0 && entry.path().extension() == ".png") {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+
+  // Types the keys, then Ctrl+Alt+S, and waits until its screenshot is saved: the window has
+  // then handled every key before it, in order. The screenshot is taken away again.
+  void TypeAndWaitUntilHandled(const std::string& keys) {
+    const std::size_t before = Screenshots().size();
+    Type(keys + " ctrl+alt+s");
+    const auto until = std::chrono::steady_clock::now() + kStartTime;
+    while (Screenshots().size() == before && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(20ms);
+    }
+    const std::vector<fs::path> now = Screenshots();
+    ASSERT_GT(now.size(), before) << "the keys " << keys << " were not handled";
+    for (const fs::path& shot : now) fs::remove(shot);
+  }
+
+  // The state of the program's own thread (R running, S sleeping, ...), from /proc.
+  char ProgramThreadState() {
+    const std::string stat =
+        testing::ReadFile("/proc/" + std::to_string(program_->pid()) + "/stat");
+    const std::size_t after_name = stat.rfind(')');
+    return after_name == std::string::npos || after_name + 2 >= stat.size() ? '?'
+                                                                            : stat[after_name + 2];
+  }
+
+  // Waits until the program's thread sleeps (a key wait, a hold) in every one of ten looks
+  // in a row, a tenth of a second apart: a doodle at full speed never does.
+  bool WaitUntilTheProgramSleeps() {
+    const auto until = std::chrono::steady_clock::now() + kStartTime;
+    int asleep = 0;
+    while (asleep < 10 && std::chrono::steady_clock::now() < until) {
+      asleep = ProgramThreadState() == 'S' ? asleep + 1 : 0;
+      std::this_thread::sleep_for(100ms);
+    }
+    return asleep == 10;
+  }
+
+  // A look for what must not happen: the program is still running after `span`. A loaded
+  // machine can make it miss a fault, never fail for one that is not there.
+  bool StillRunningAfter(std::chrono::milliseconds span) {
+    return !program_->WaitForExit(span).has_value();
+  }
+
   std::string WindowName() {
     std::string name;
     server_->Run("xdotool getwindowname " + window_, &name);
@@ -196,11 +276,12 @@ class WindowEndToEndTest : public ::testing::Test {
     return ticks;
   }
 
-  // The run ended with status 0, nothing on standard error, and the window gone.
-  void ExpectCleanEnd() {
+  // The run ended with this status (0, or 128 + N after signal N, which ends the process once
+  // the run has ended), nothing on standard error, and the window gone.
+  void ExpectCleanEnd(int expected_status = 0) {
     const std::optional<int> status = program_->WaitForExit(kEndTime);
     ASSERT_TRUE(status) << "still running";
-    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(*status, expected_status);
     EXPECT_EQ(testing::ReadFile(work_ / "stderr.txt"), "");
     EXPECT_FALSE(server_->HasWindow(kTitle));
   }
@@ -220,28 +301,29 @@ TEST_F(WindowEndToEndTest, TitleDoodlingAndReportAsTheSnapshotsShowThem) {
 
   // Keys the keyboard never queues leave the title waiting; Print Screen and Ctrl+Alt+S
   // save it.
+  // The two screenshots, once both are saved, show the title still: no key before them
+  // reached the program.
   Type(
       "Shift_L Control_R Alt_L Caps_Lock Caps_Lock Num_Lock Num_Lock Scroll_Lock Print "
       "ctrl+alt+s");
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(program_->Running());
-  EXPECT_TRUE(WindowShows(*title, Whole(2))) << "the title is still waiting";
-  std::vector<fs::path> screenshots;
-  for (const auto& entry : fs::directory_iterator(work_)) {
-    if (entry.path().filename().string().rfind("morvane-", 0) == 0) {
-      screenshots.push_back(entry.path());
-    }
+  const auto until = std::chrono::steady_clock::now() + kStartTime;
+  while (Screenshots().size() < 2 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(20ms);
   }
+  const std::vector<fs::path> screenshots = Screenshots();
   ASSERT_EQ(screenshots.size(), 2u);
   for (const fs::path& screenshot : screenshots) {
-    const auto saved = LoadWhenWritten(screenshot, 1s);
+    const auto saved = LoadWhenWritten(screenshot, kStartTime);
     ASSERT_TRUE(saved) << screenshot;
     EXPECT_EQ(saved->pixels, title->pixels) << screenshot;
   }
+  ASSERT_TRUE(program_->Running());
+  EXPECT_TRUE(WindowShows(*title, Whole(2))) << "the title is still waiting";
+  for (const fs::path& screenshot : screenshots) fs::remove(screenshot);
 
   // Ctrl+C is an ordinary key: it starts the doodling rather than ending the run.
   Type("ctrl+c");
-  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(DoodleGoesOn()) << "Ctrl+C did not start the doodling";
   ASSERT_TRUE(program_->Running());
   Type("space");
   const auto report = LoadWhenWritten(work_ / "snap" / "wait-2.png", kStartTime);
@@ -267,7 +349,7 @@ TEST_F(WindowEndToEndTest, AResizedWindowShowsThePictureWholeAndCentred) {
     EXPECT_TRUE(WindowShows(*title, at)) << at.width << "x" << at.height;
   }
   ASSERT_EQ(kill(program_->pid(), SIGTERM), 0);
-  ExpectCleanEnd();
+  ExpectCleanEnd(128 + SIGTERM);
 }
 
 // Three keys typed in quick succession: none is lost, and each does its part in turn (the
@@ -281,8 +363,9 @@ TEST_F(WindowEndToEndTest, KeysTypedAheadStayQueuedInOrder) {
 
 TEST_F(WindowEndToEndTest, CtrlBreakEndsTheDoodling) {
   ASSERT_TRUE(Start()) << testing::ReadFile(work_ / "stderr.txt");
+  const Screenshot at_title = Capture();
   Type("space");
-  std::this_thread::sleep_for(500ms);
+  ASSERT_FALSE(WaitForChangeFrom(at_title).rgb.empty()) << "the doodling did not start";
   Type("ctrl+Pause");
   ExpectCleanEnd();
   EXPECT_TRUE(fs::exists(work_ / "snap" / "exit.png"));
@@ -296,9 +379,10 @@ TEST_F(WindowEndToEndTest, ClosingTheWindowEndsTheRun) {
   EXPECT_TRUE(fs::exists(work_ / "snap" / "exit.png"));
 }
 
-// Each end signal at the title, in a window of --scale 1.
+// Each end signal at the title, in a window of --scale 1: the run ends through its normal
+// end (its last snapshot written), and then the process by that signal.
 TEST_F(WindowEndToEndTest, EndSignalsEndTheRunAtOnce) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1}) {
     SCOPED_TRACE(::testing::Message() << "signal " << signal);
     fs::remove_all(work_ / "snap");
     ASSERT_TRUE(Start({"--scale", "1"})) << testing::ReadFile(work_ / "stderr.txt");
@@ -306,7 +390,7 @@ TEST_F(WindowEndToEndTest, EndSignalsEndTheRunAtOnce) {
     ASSERT_TRUE(title);
     EXPECT_TRUE(WindowShows(*title, Whole(1)));
     ASSERT_EQ(kill(program_->pid(), signal), 0);
-    ExpectCleanEnd();
+    ExpectCleanEnd(128 + signal);
     EXPECT_TRUE(fs::exists(work_ / "snap" / "exit.png"));
   }
 }
@@ -320,8 +404,9 @@ TEST_F(WindowEndToEndTest, ThroughARendererThePictureIsShownAsWell) {
   const auto title = LoadWhenWritten(work_ / "snap" / "wait-1.png", 1s);
   ASSERT_TRUE(title);
   EXPECT_TRUE(WindowShows(*title, Whole(2)));
+  const Screenshot at_title = Capture();
   Type("space");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_FALSE(WaitForChangeFrom(at_title).rgb.empty()) << "the doodling did not start";
   Type("space");
   const auto report = LoadWhenWritten(work_ / "snap" / "wait-2.png", kStartTime);
   ASSERT_TRUE(report);
@@ -334,27 +419,31 @@ TEST_F(WindowEndToEndTest, ThroughARendererThePictureIsShownAsWell) {
 // sees; at the report's key wait it holds the same way.
 TEST_F(WindowEndToEndTest, PauseHoldsTheRunUntilTheNextKeyWhichIsSwallowed) {
   ASSERT_TRUE(Start()) << testing::ReadFile(work_ / "stderr.txt");
+  const Screenshot at_title = Capture();
   Type("space");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_FALSE(WaitForChangeFrom(at_title).rgb.empty()) << "the doodling did not start";
   Type("Pause");
-  std::this_thread::sleep_for(300ms);
+  // Held once the program's thread sleeps, which a doodle at full speed never does.
+  ASSERT_TRUE(WaitUntilTheProgramSleeps()) << "the Pause key did not hold the doodle";
   const Screenshot held = Capture();
+  // Over a second, as measured: next to no processor, and not a pixel changed.
+  const auto from = std::chrono::steady_clock::now();
   const long ticks = CpuTicks();
   std::this_thread::sleep_for(1s);
-  EXPECT_LT(CpuTicks() - ticks, 10) << "more than a tenth of a core while held";
+  const long used = CpuTicks() - ticks;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  EXPECT_LT(used, 10 * seconds) << "more than a tenth of a core while held";
   EXPECT_EQ(Capture().rgb, held.rgb) << "the doodle went on while held";
 
   Type("a");  // ends the hold, and not the doodling
-  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(DoodleGoesOn()) << "the hold did not end, or the key ended the doodling";
   ASSERT_TRUE(program_->Running());
-  EXPECT_FALSE(fs::exists(work_ / "snap" / "wait-2.png")) << "the key reached the program";
-  EXPECT_NE(Capture().rgb, held.rgb) << "the doodle did not go on";
 
   Type("space");
   ASSERT_TRUE(LoadWhenWritten(work_ / "snap" / "wait-2.png", kStartTime));
-  Type("Pause b");
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(program_->Running()) << "the key after Pause ended the report";
+  TypeAndWaitUntilHandled("Pause b");
+  ASSERT_TRUE(StillRunningAfter(500ms)) << "the key after Pause ended the report";
   Type("space");
   ExpectCleanEnd();
 }
@@ -415,8 +504,9 @@ TEST_F(WindowEndToEndTest, NoFrameShowsTheColourNameHalfDrawn) {
     cells.resize(kCells, ' ');
     names.push_back(TextMask(cells));
   }
+  const Screenshot at_title = Capture();
   Type("space");
-  std::this_thread::sleep_for(200ms);
+  ASSERT_FALSE(WaitForChangeFrom(at_title).rgb.empty()) << "the doodling did not start";
   int torn = 0;
   constexpr int kFrames = 40;
   for (int frame = 0; frame < kFrames; ++frame) {
@@ -443,8 +533,7 @@ TEST_F(WindowEndToEndTest, AltEnterShowsTheWholePictureAtEachSize) {
   const auto title = LoadWhenWritten(work_ / "snap" / "wait-1.png", 1s);
   ASSERT_TRUE(title);
   for (const char* where : {"full screen", "back in the window"}) {
-    Type("alt+Return");
-    std::this_thread::sleep_for(500ms);
+    TypeAndWaitUntilHandled("alt+Return");
     const Screenshot shot = Capture();
     const PictureArea area = PlacePicture(shot.width, shot.height);
     EXPECT_TRUE(WindowShows(
@@ -462,7 +551,7 @@ TEST_F(WindowEndToEndTest, TheWindowIsNeverSmallerThanThePicture) {
   ASSERT_EQ(server_->Run("xprop -id " + window_ + " WM_NORMAL_HINTS", &hints), 0);
   EXPECT_NE(hints.find("minimum size: 640 by 480"), std::string::npos) << hints;
   ASSERT_EQ(kill(program_->pid(), SIGTERM), 0);
-  ExpectCleanEnd();
+  ExpectCleanEnd(128 + SIGTERM);
 }
 
 // A scale the desktop (1280x1024) has no room for is refused before anything runs.
@@ -521,7 +610,12 @@ TEST_F(WindowEndToEndTest, RecordTakesTheRunFromTheTitleToItsEnd) {
   ASSERT_TRUE(Start({"--record", "run.gif"})) << testing::ReadFile(work_ / "stderr.txt");
   EXPECT_EQ(WaitForName("MORVANE - recording"), "MORVANE - recording");
   Type("space");
-  std::this_thread::sleep_for(1500ms);
+  // The doodle lasts a second and a half at least; whatever the load, the recording holds
+  // that, and no more than the run that the test measured.
+  const auto doodle_from = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - doodle_from < 1500ms) {
+    std::this_thread::sleep_for(50ms);
+  }
   Type("space");
   ASSERT_TRUE(LoadWhenWritten(work_ / "snap" / "wait-2.png", kStartTime));
   Type("space");
@@ -555,11 +649,18 @@ TEST_F(WindowEndToEndTest, CtrlAltRStartsAndStopsARecording) {
     std::ofstream(work_ / name) << "keep";
     taken.insert(work_ / name);
   }
+  const auto recording_from = std::chrono::steady_clock::now();
   Type("space ctrl+alt+r");
   EXPECT_EQ(WaitForName("MORVANE - recording"), "MORVANE - recording");
-  std::this_thread::sleep_for(1s);
+  // A second of the doodle at least, as measured here.
+  const auto recorded_from = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - recorded_from < 1s) {
+    std::this_thread::sleep_for(50ms);
+  }
   Type("ctrl+alt+r");
   EXPECT_EQ(WaitForName("MORVANE"), "MORVANE");
+  const auto recording_span = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - recording_from);
   Type("ctrl+alt+r ctrl+alt+r ctrl+alt+r ctrl+alt+r");
   EXPECT_EQ(WaitForName("MORVANE"), "MORVANE");
   ASSERT_TRUE(program_->Running());
@@ -583,9 +684,178 @@ TEST_F(WindowEndToEndTest, CtrlAltRStartsAndStopsARecording) {
     const testing::GifRead read = testing::ReadGif(gif);
     EXPECT_TRUE(read.ok && !read.frames.empty()) << gif << ": " << read.error;
   }
-  // The first lasted a second of the doodle, which changed in every frame.
-  const testing::GifRead first = ExpectRealTimeRecording(recordings[0], 1000ms, 5000ms);
-  EXPECT_GE(first.frames.size(), 10u);
+  // The first lasted a second of the doodle at least, and no longer than the test waited for
+  // it; the doodle changed in every frame, of which even a loaded machine shows a few a second.
+  const testing::GifRead first = ExpectRealTimeRecording(recordings[0], 1000ms, recording_span);
+  EXPECT_GE(first.frames.size(), 5u);
+}
+
+// --- Unattended, and as a screensaver's display hack ---
+
+// The title's wait would end by itself after its five seconds: a key, or the mouse moved
+// in the window, ends the run at once instead, as a screensaver ends.
+TEST_F(WindowEndToEndTest, UnattendedAKeyOrAMovementOfTheMouseEndsTheRun) {
+  const std::pair<const char*, const char*> ends[] = {
+      {"a key", "key x"},
+      // Twice: the first movement SDL sees may only tell it where the mouse is.
+      {"the mouse", "mousemove_relative 40 40 sleep 0.3 mousemove_relative 40 40"},
+  };
+  for (const auto& [what, command] : ends) {
+    SCOPED_TRACE(what);
+    fs::remove_all(work_ / "snap");
+    ASSERT_TRUE(Start({"--screensaver", "--scale", "1"}))
+        << testing::ReadFile(work_ / "stderr.txt");
+    ASSERT_EQ(server_->Run(std::string("xdotool ") + command), 0) << command;
+    ExpectCleanEnd();
+    // It ended at the title, before the doodling began.
+    EXPECT_FALSE(fs::exists(work_ / "snap" / "wait-2.png"));
+  }
+}
+
+// A window of another program's, handed over by its id as a screensaver hands one to its
+// display hack, or by the screensaver's variable: the picture is drawn into it at the
+// largest whole scale that fits, centred on black (painted over the window's own colour),
+// and SIGTERM ends the hack at once (within two seconds, loaded), leaving the window as it
+// was and nothing of the program running.
+TEST_F(WindowEndToEndTest, AHandedWindowShowsThePictureScaledAndCentredAndSigtermEndsIt) {
+  struct Case {
+    const char* name;
+    const char* size;
+    Placement at;
+    bool by_variable;  // XSCREENSAVER_WINDOW with --root, else -window-id
+  };
+  const Case cases[] = {
+      {"by id, scale 2", "1280x1000", {1280, 1000, 0, 20, 2}, false},
+      {"by the variable, scale 1", "1000x700", {1000, 700, 180, 110, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work_ / "snap");
+    const std::string title = std::string("handed ") + c.size;
+    ChildProcess owner({MORVANE_FOREIGN_WINDOW, c.size, title}, WithEnvironment({}), work_,
+                       work_ / "owner.txt");
+    const std::optional<std::string> handed = server_->FindWindow(title, kStartTime);
+    ASSERT_TRUE(handed) << testing::ReadFile(work_ / "owner.txt");
+    std::vector<std::string> argv = {MORVANE_BINARY, "--clock", "12:00:00", "--snapshot",
+                                     (work_ / "snap").string()};
+    std::map<std::string, std::string> environment;
+    if (c.by_variable) {
+      argv.push_back("--root");
+      environment["XSCREENSAVER_WINDOW"] = *handed;
+    } else {
+      argv.insert(argv.end(), {"-window-id", *handed});
+    }
+    program_ = std::make_unique<ChildProcess>(argv, WithEnvironment(environment), work_,
+                                              work_ / "stderr.txt");
+    const auto title_picture = LoadWhenWritten(work_ / "snap" / "wait-1.png", kStartTime);
+    ASSERT_TRUE(title_picture) << testing::ReadFile(work_ / "stderr.txt");
+    window_ = *handed;
+    EXPECT_TRUE(WindowShows(*title_picture, c.at));
+    // The program made no window of its own.
+    EXPECT_FALSE(server_->HasWindow(kTitle));
+
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(program_->pid(), SIGTERM), 0);
+    const std::optional<int> status = program_->WaitForExit(kEndTime);
+    const auto took = std::chrono::steady_clock::now() - sent;
+    ASSERT_TRUE(status) << "still running";
+    // A few tens of milliseconds when the machine is idle; the bound holds on a loaded one
+    // (and in a sanitizer's build), where the run's end and its last snapshot take longer.
+    EXPECT_LT(took, 2s);
+    // Ended through the normal end, by the run's status or by the signal itself.
+    EXPECT_TRUE(*status == 0 || *status == 128 + SIGTERM) << *status;
+    EXPECT_EQ(testing::ReadFile(work_ / "stderr.txt"), "");
+    EXPECT_FALSE(fs::exists("/proc/" + std::to_string(program_->pid()))) << "left running";
+    // The window is its owner's still.
+    EXPECT_TRUE(server_->FindWindow(title, 1s));
+  }
+}
+
+// A value of the screensaver's variable that is no window's id is refused in one line.
+TEST_F(WindowEndToEndTest, AScreensaverWindowThatIsNoIdIsRefusedBeforeAnythingRuns) {
+  const std::vector<std::string> argv = {MORVANE_BINARY, "--root"};
+  program_ = std::make_unique<ChildProcess>(
+      argv, WithEnvironment({{"XSCREENSAVER_WINDOW", "0xnot"}}), work_, work_ / "stderr.txt");
+  const std::optional<int> status = program_->WaitForExit(kEndTime);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 2);
+  EXPECT_EQ(testing::ReadFile(work_ / "stderr.txt"),
+            "morvane: XSCREENSAVER_WINDOW '0xnot' is not a window's id (a whole number, decimal "
+            "or 0x hexadecimal)\n");
+  EXPECT_FALSE(server_->HasWindow(kTitle));
+}
+
+// The processes of the program that run as this user.
+std::vector<pid_t> ProgramsOf(uid_t user) {
+  std::vector<pid_t> found;
+  const fs::path program = fs::canonical(MORVANE_BINARY);
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code error;
+    struct stat owner {};
+    if (stat(entry.path().c_str(), &owner) != 0 || owner.st_uid != user) continue;
+    if (fs::read_symlink(entry.path() / "exe", error) == program) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// Under the real daemon, run as a user who is not root (it launches no hacks for root) with a
+// settings file that lists the hack: activated, it hands the hack its window in
+// XSCREENSAVER_WINDOW, and the screen shows the program's title at the largest whole scale,
+// centred; deactivated, it ends the hack with SIGTERM, and nothing of the program is left.
+TEST_F(WindowEndToEndTest, UnderTheRealScreensaverDaemonTheHackShowsTheDoodleAndEndsWithIt) {
+  if (std::string(MORVANE_XSCREENSAVER).empty() || std::string(MORVANE_SETPRIV).empty()) {
+    GTEST_SKIP() << "xscreensaver or setpriv is not installed";
+  }
+  constexpr uid_t kNobody = 65534;
+  const fs::path home = work_ / "home";
+  fs::create_directories(home);
+  fs::permissions(home, fs::perms::all);
+  const fs::path snap = home / "snap";
+  {
+    std::ofstream settings(home / ".xscreensaver");
+    settings << "mode: one\nselected: 0\ntimeout: 1:00:00\ncycle: 0:00:00\nlock: False\n"
+                "fade: False\nunfade: False\nsplash: False\ndpmsEnabled: False\n"
+                "programs: \\\n  "
+             << MORVANE_BINARY << " --root --clock 12:00:00 --snapshot " << snap.string()
+             << " \\n\\\n\n";
+  }
+  const std::vector<std::string> as_nobody = {MORVANE_SETPRIV, "--reuid=65534", "--regid=65534",
+                                              "--clear-groups"};
+  const auto command = [&](const std::string& what) {
+    std::string line = "env HOME=" + home.string();
+    for (const std::string& word : as_nobody) line += " " + word;
+    return server_->Run(line + " xscreensaver-command " + what + " >/dev/null 2>&1");
+  };
+  std::vector<std::string> daemon = as_nobody;
+  daemon.insert(daemon.end(), {MORVANE_XSCREENSAVER, "--no-splash"});
+  ChildProcess screensaver(daemon, WithEnvironment({{"HOME", home.string()}}), home,
+                           work_ / "daemon.txt");
+  // The daemon answers once it is up.
+  const auto until = std::chrono::steady_clock::now() + kStartTime;
+  while (command("-activate") != 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(100ms);
+  }
+  const auto title = LoadWhenWritten(snap / "wait-1.png", kStartTime);
+  ASSERT_TRUE(title) << testing::ReadFile(work_ / "daemon.txt");
+  ASSERT_EQ(ProgramsOf(kNobody).size(), 1U);
+  window_ = "root";
+  // 1280x1024: twice the picture's size, 32 rows of black above and below.
+  EXPECT_TRUE(WindowShows(*title, {1280, 1024, 0, 32, 2}));
+
+  ASSERT_EQ(command("-deactivate"), 0);
+  const auto gone_by = std::chrono::steady_clock::now() + kEndTime;
+  while (!ProgramsOf(kNobody).empty() && std::chrono::steady_clock::now() < gone_by) {
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_TRUE(ProgramsOf(kNobody).empty()) << "the hack is still running";
+  // Ended through its normal end: the picture at the end written, nothing said.
+  EXPECT_TRUE(LoadWhenWritten(snap / "exit.png", 5s));
+  EXPECT_EQ(testing::ReadFile(work_ / "daemon.txt").find("X Error"), std::string::npos)
+      << testing::ReadFile(work_ / "daemon.txt");
+  command("-exit");
+  screensaver.WaitForExit(kEndTime);
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ std::optional<Screenshot> CaptureWindow(const XServer& server, const std::string
   const std::filesystem::path xwd = work / "capture.xwd";
   const std::filesystem::path ppm = work / "capture.ppm";
   std::filesystem::remove(ppm);
-  const std::string command = "xwd -silent -id " + window + " -out " + xwd.string() +
+  const std::string which = window == "root" ? std::string("-root") : "-id " + window;
+  const std::string command = "xwd -silent " + which + " -out " + xwd.string() +
                               " && convert xwd:" + xwd.string() + " -depth 8 ppm:" + ppm.string();
   if (server.Run(command + " 2>&1", &error) != 0) {
     error = "capture failed: " + error;

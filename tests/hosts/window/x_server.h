@@ -46,7 +46,8 @@ struct Screenshot {
   std::vector<std::uint8_t> rgb;  // row by row, 3 bytes a pixel
 };
 
-// Takes the window's picture with xwd and turns it into a PPM with ImageMagick's convert.
+// Takes the window's picture (the whole screen's for "root") with xwd and turns it into a PPM
+// with ImageMagick's convert.
 std::optional<Screenshot> CaptureWindow(const XServer& server, const std::string& window,
                                         const std::filesystem::path& work, std::string& error);
 

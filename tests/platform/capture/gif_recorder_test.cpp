@@ -100,8 +100,13 @@ TEST(GifRecorderTest, InRealTimeAFrameLastsUntilTheNextChange) {
   auto recorder = Recorder(work / "real.gif", GifRecorder::Timing::kRealTime, process);
   for (std::size_t i = 0; i < 4; ++i) {
     recorder->Take(pictures[i], start + at[i]);
-    // Time for the recorder to take each from its queue, where it would merge a fifth.
-    std::this_thread::sleep_for(milliseconds(20));
+    // Each taken from the queue before the next comes, so that none is merged (as a fifth
+    // in a full queue would be): however long the recorder takes, the test waits for it.
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (recorder->PicturesWaiting() > 0 && Clock::now() < until) {
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+    ASSERT_EQ(recorder->PicturesWaiting(), 0u) << "picture " << i << " was never taken";
   }
   recorder->Finish(&pictures[4], start + at[4]);
 

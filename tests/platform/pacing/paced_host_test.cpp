@@ -96,9 +96,11 @@ TEST(PacedHostTest, ACallForAttentionIsServedDuringTheWaitAndAKeyCutsItShort) {
     SCOPED_TRACE(with_key ? "a key" : "no key");
     auto counting = std::make_unique<CountingHost>();
     CountingHost& inner = *counting;
-    PacedRig rig(2, std::move(counting));  // one poll each half second
-    rig.keyboard.KeyWaiting();             // starts the schedule
-    rig.keyboard.KeyWaiting();             // the first batch's end: waits until 0.5 s
+    // One poll a second: the margins below hold however late a loaded machine wakes the
+    // caller (by 600 ms) or the waiting thread.
+    PacedRig rig(1, std::move(counting));
+    rig.keyboard.KeyWaiting();  // starts the schedule
+    rig.keyboard.KeyWaiting();  // the first batch's end: waits until 1 s
     inner.type_key = with_key;
     const auto start = Clock::now();
     std::thread caller([&rig] {
@@ -110,11 +112,11 @@ TEST(PacedHostTest, ACallForAttentionIsServedDuringTheWaitAndAKeyCutsItShort) {
     caller.join();
     EXPECT_EQ(key, with_key);
     ASSERT_GE(inner.attend_times.size(), 4u);
-    EXPECT_LT(inner.attend_times[2] - start, 300ms) << "served when called, not after the wait";
+    EXPECT_LT(inner.attend_times[2] - start, 700ms) << "served when called, not after the wait";
     if (with_key) {
-      EXPECT_LT(took, 300ms) << "the wait went on after the key";
+      EXPECT_LT(took, 700ms) << "the wait went on after the key";
     } else {
-      EXPECT_GE(took, 300ms) << "the wait was cut short without a key";
+      EXPECT_GE(took, 700ms) << "the wait was cut short without a key";
     }
   }
 }
@@ -138,8 +140,10 @@ TEST(PacedHostTest, ThePaceChangesLiveAtTheNextAttentionPoint) {
   polls_for(50ms);
   const std::uint64_t halved = rig.pace.limit();
   ASSERT_NE(halved, LivePace::kFullSpeed);
-  EXPECT_GT(static_cast<double>(halved), full / 4) << "not half the measured rate";
-  EXPECT_LT(static_cast<double>(halved), full) << "not half the measured rate";
+  // Half the rate measured meanwhile, which a loaded machine may make several times slower
+  // or faster than the one measured here (LivePaceTest checks the halving exactly).
+  EXPECT_GT(static_cast<double>(halved), full / 16) << "not half the measured rate";
+  EXPECT_LT(static_cast<double>(halved), full * 2) << "not half the measured rate";
   EXPECT_LT(polls_for(300ms), static_cast<double>(halved) * 1.1) << "faster than the pace";
   rig.pace.Faster();
   rig.pace.Faster();

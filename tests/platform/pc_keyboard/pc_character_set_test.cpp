@@ -26,7 +26,9 @@ char32_t SystemCharacterOf(iconv_t to_utf32, std::uint8_t code) {
 
 TEST(PcCharacterSetTest, EveryCodeOfTheUpperHalfAsTheSystemKnowsCodePage437) {
   const iconv_t to_utf32 = iconv_open("UTF-32LE", "CP437");
-  ASSERT_NE(to_utf32, reinterpret_cast<iconv_t>(-1)) << "the C library has no code page 437";
+  // iconv_open's failure is the address -1, as its manual gives it.
+  ASSERT_NE(to_utf32, reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr)
+      << "the C library has no code page 437";
   for (int code = 1; code < 256; ++code) {
     const char32_t character = SystemCharacterOf(to_utf32, static_cast<std::uint8_t>(code));
     ASSERT_NE(character, 0u) << "code " << code;

@@ -359,6 +359,17 @@ var Module = (() => {
 
   // --- The run ---
 
+  // Takes ?screensaver (and its minutes) out of the address; false when it had none.
+  function leaveScreensaver() {
+    const query = new URLSearchParams(location.search);
+    if (!query.has('screensaver')) return false;
+    query.delete('screensaver');
+    query.delete('screensaver-minutes');
+    const rest = query.toString();
+    history.replaceState(null, '', location.pathname + (rest ? '?' + rest : ''));
+    return true;
+  }
+
   function start() {
     events.length = 0;
     delete body.dataset.status;
@@ -431,6 +442,13 @@ var Module = (() => {
       console.log(text);
     },
     runEnds(code, message) {
+      // The key or tap that ended a screensaver leads into the normal page: the same address
+      // without it, run as soon as this run has returned.
+      if (code === 0 && !message && leaveScreensaver()) {
+        running = false;
+        setTimeout(start, 0);
+        return;
+      }
       running = false;
       wake = null;
       idle = false;
