@@ -33,15 +33,53 @@ void PlainDoodling(WalkerState& state, Services& services) {
 }
 
 struct Outcome {
-  int status;
+  int status = 0;
   WalkerState state;
-  std::uint32_t random_state;
-  double last_draw;
-  std::uint64_t polls;
-  GraphicsScreen::Point last_point;
-  int cursor_row, cursor_column;
+  std::uint32_t random_state = 0;
+  double last_draw = 0;
+  std::uint64_t polls = 0;
+  GraphicsScreen::Point last_point{};
+  int cursor_row = 0, cursor_column = 0;
   std::string errors;
+  bool queue_empty = true;
 };
+
+// What a run left besides its record: the generator, the keyboard, the screen, the errors.
+void TakeWhatTheRunLeft(TestRig& rig, Outcome& outcome) {
+  outcome.random_state = rig.random->state();
+  outcome.last_draw = rig.random->RandomUnit(0);
+  outcome.polls = rig.keyboard->polls();
+  outcome.last_point = rig.screen->last_point();
+  outcome.cursor_row = rig.cursor.cursor_row;
+  outcome.cursor_column = rig.cursor.cursor_column;
+  outcome.errors = rig.process.errors;
+  outcome.queue_empty = rig.keyboard->queue_empty();
+}
+
+// The program's loop against the plain one: the same picture, record and all they left.
+void ExpectTheSameRun(const TestRig& fast_rig, const Outcome& fast, const TestRig& plain_rig,
+                      const Outcome& plain) {
+  EXPECT_EQ(fast.status, plain.status);
+  EXPECT_TRUE(fast_rig.store.pixels == plain_rig.store.pixels) << "the pictures differ";
+  EXPECT_EQ(fast.state.color, plain.state.color);
+  EXPECT_EQ(fast.state.x, plain.state.x);
+  EXPECT_EQ(fast.state.y, plain.state.y);
+  EXPECT_EQ(fast.state.pixel_count, plain.state.pixel_count);
+  EXPECT_EQ(fast.state.steps_left, plain.state.steps_left);
+  EXPECT_EQ(fast.state.step_x, plain.state.step_x);
+  EXPECT_EQ(fast.state.step_y, plain.state.step_y);
+  EXPECT_EQ(fast.state.bounced, plain.state.bounced);
+  EXPECT_EQ(fast.state.color_name, plain.state.color_name);
+  EXPECT_EQ(fast.random_state, plain.random_state);
+  EXPECT_EQ(fast.last_draw, plain.last_draw);
+  EXPECT_EQ(fast.polls, plain.polls);
+  EXPECT_EQ(fast.last_point.x, plain.last_point.x);
+  EXPECT_EQ(fast.last_point.y, plain.last_point.y);
+  EXPECT_EQ(fast.cursor_row, plain.cursor_row);
+  EXPECT_EQ(fast.cursor_column, plain.cursor_column);
+  EXPECT_EQ(fast.errors, plain.errors);
+  EXPECT_EQ(fast.queue_empty, plain.queue_empty);
+}
 
 template <typename Doodling>
 Outcome RunFromFrameColor(TestRig& rig, Doodling doodling) {
@@ -52,13 +90,7 @@ Outcome RunFromFrameColor(TestRig& rig, Doodling doodling) {
     ChooseFrameColor(outcome.state, *rig.services);
     doodling(outcome.state, *rig.services);
   });
-  outcome.random_state = rig.random->state();
-  outcome.last_draw = rig.random->RandomUnit(0);
-  outcome.polls = rig.keyboard->polls();
-  outcome.last_point = rig.screen->last_point();
-  outcome.cursor_row = rig.cursor.cursor_row;
-  outcome.cursor_column = rig.cursor.cursor_column;
-  outcome.errors = rig.process.errors;
+  TakeWhatTheRunLeft(rig, outcome);
   return outcome;
 }
 
@@ -83,26 +115,7 @@ TEST(DoodlingLoopTest, MatchesThePlainLoopForEveryWayTheLoopEnds) {
     const Outcome plain = RunFromFrameColor(plain_rig, PlainDoodling);
     const Outcome fast = RunFromFrameColor(fast_rig, RunDoodling);
     SCOPED_TRACE(c.keys);
-    EXPECT_EQ(fast.status, plain.status);
-    EXPECT_TRUE(fast_rig.store.pixels == plain_rig.store.pixels) << "the pictures differ";
-    EXPECT_EQ(fast.state.color, plain.state.color);
-    EXPECT_EQ(fast.state.x, plain.state.x);
-    EXPECT_EQ(fast.state.y, plain.state.y);
-    EXPECT_EQ(fast.state.pixel_count, plain.state.pixel_count);
-    EXPECT_EQ(fast.state.steps_left, plain.state.steps_left);
-    EXPECT_EQ(fast.state.step_x, plain.state.step_x);
-    EXPECT_EQ(fast.state.step_y, plain.state.step_y);
-    EXPECT_EQ(fast.state.bounced, plain.state.bounced);
-    EXPECT_EQ(fast.state.color_name, plain.state.color_name);
-    EXPECT_EQ(fast.random_state, plain.random_state);
-    EXPECT_EQ(fast.last_draw, plain.last_draw);
-    EXPECT_EQ(fast.polls, plain.polls);
-    EXPECT_EQ(fast.last_point.x, plain.last_point.x);
-    EXPECT_EQ(fast.last_point.y, plain.last_point.y);
-    EXPECT_EQ(fast.cursor_row, plain.cursor_row);
-    EXPECT_EQ(fast.cursor_column, plain.cursor_column);
-    EXPECT_EQ(fast.errors, plain.errors);
-    EXPECT_EQ(fast_rig.keyboard->queue_empty(), plain_rig.keyboard->queue_empty());
+    ExpectTheSameRun(fast_rig, fast, plain_rig, plain);
     bounced_runs += plain.state.pixel_count > 200'000;
   }
   EXPECT_GT(bounced_runs, 0);
@@ -140,11 +153,7 @@ Outcome RunLoopFrom(TestRig& rig, const LoopStart& start, Loop loop) {
     if (start.passes == 0) rig.keyboard->RaiseBreak();
     loop(outcome.state, *rig.services);
   });
-  outcome.random_state = rig.random->state();
-  outcome.last_draw = rig.random->RandomUnit(0);
-  outcome.polls = rig.keyboard->polls();
-  outcome.last_point = rig.screen->last_point();
-  outcome.errors = rig.process.errors;
+  TakeWhatTheRunLeft(rig, outcome);
   return outcome;
 }
 
@@ -172,23 +181,7 @@ TEST(DoodlingLoopTest, MatchesThePlainLoopFromEveryRecordItMayMeet) {
     const Outcome plain = RunLoopFrom(plain_rig, start, RunPlainDoodlingLoop);
     const Outcome fast = RunLoopFrom(fast_rig, start, RunDoodlingLoop);
     SCOPED_TRACE(start.what);
-    EXPECT_EQ(fast.status, plain.status);
-    EXPECT_TRUE(fast_rig.store.pixels == plain_rig.store.pixels) << "the pictures differ";
-    EXPECT_EQ(fast.state.color, plain.state.color);
-    EXPECT_EQ(fast.state.x, plain.state.x);
-    EXPECT_EQ(fast.state.y, plain.state.y);
-    EXPECT_EQ(fast.state.pixel_count, plain.state.pixel_count);
-    EXPECT_EQ(fast.state.steps_left, plain.state.steps_left);
-    EXPECT_EQ(fast.state.step_x, plain.state.step_x);
-    EXPECT_EQ(fast.state.step_y, plain.state.step_y);
-    EXPECT_EQ(fast.state.bounced, plain.state.bounced);
-    EXPECT_EQ(fast.state.color_name, plain.state.color_name);
-    EXPECT_EQ(fast.random_state, plain.random_state);
-    EXPECT_EQ(fast.last_draw, plain.last_draw);
-    EXPECT_EQ(fast.polls, plain.polls);
-    EXPECT_EQ(fast.last_point.x, plain.last_point.x);
-    EXPECT_EQ(fast.last_point.y, plain.last_point.y);
-    EXPECT_EQ(fast.errors, plain.errors);
+    ExpectTheSameRun(fast_rig, fast, plain_rig, plain);
     if (start.passes == 0 && start.x == 25) {
       EXPECT_LT(plain.polls, 9'999u) << "the first pick should be a bounce's";
     }
