@@ -14,6 +14,12 @@ THREAD_TARGETS = morvane morvane_tests morvane_window_tests morvane_close_window
   morvane_foreign_window
 THREAD_TESTS = ^(DoodlingLoop|Key|PauseHold|Paced|Pacer|FrameHandover|LivePace|HeadlessKeyboard|Window|NoDisplay|DisplayCheck|Screenshot|SdlKeys|PictureLayout|ScaledPainter|GifRecorder|Recording)
 FUZZ_SECONDS ?= 30
+# The sanitizers' builds are optimised at -O1 with line tables only (enough for their
+# reports), which takes half the compile time of -O2 -g; the fuzz targets keep -O2, for
+# the inputs they try in their time.
+SANITIZER_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+FUZZ_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 # `make install` puts the program under PREFIX (inside DESTDIR when that is set);
 # `make package` builds the Debian package in PACKAGE_BUILD.
 PREFIX ?= /usr/local
@@ -75,19 +81,19 @@ test: check
 	@$(MAKE) --no-print-directory test-sanitize test-thread test-fuzz
 
 test-sanitize: test-deps
-	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) \
 	  -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 test-thread: test-deps
-	cmake -S . -B $(THREAD_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(THREAD_BUILD) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) \
 	  -DMORVANE_TSAN=ON -DMORVANE_BENCH=OFF
 	cmake --build $(THREAD_BUILD) -j $(JOBS) --target $(THREAD_TARGETS)
 	ctest --test-dir $(THREAD_BUILD) --output-on-failure -j $(JOBS) -R '$(THREAD_TESTS)'
 
 test-fuzz: test-deps
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(FUZZ_FLAGS) \
 	  -DMORVANE_WERROR=ON -DMORVANE_FUZZ=ON -DMORVANE_FUZZ_SECONDS=$(FUZZ_SECONDS) \
 	  -DMORVANE_TESTS=OFF -DMORVANE_WINDOW=OFF -DMORVANE_TERMINAL=OFF -DMORVANE_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
