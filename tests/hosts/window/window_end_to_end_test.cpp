@@ -38,8 +38,11 @@ using testing::ReadIndexedPng;
 using testing::Screenshot;
 using testing::XServer;
 
-constexpr auto kStartTime = 20s;
-constexpr auto kEndTime = 10s;
+// Limits for what the program does next: generous, since on a loaded machine under the
+// thread sanitizer a window's run with a recording is many times slower than alone, and a
+// wait ends as soon as what it waits for is there.
+constexpr auto kStartTime = 60s;
+constexpr auto kEndTime = 30s;
 // The window's title, with the pace while it is limited and a word while it records.
 constexpr const char* kTitle = "MORVANE( - [0-9,]+ passes/s)?( - recording)?";
 
@@ -250,11 +253,11 @@ class WindowEndToEndTest : public ::testing::Test {
   std::string WaitForName(const std::string& want) {
     return WaitForNameThat([&want](const std::string& name) { return name == want; });
   }
-  // The first title that `fits`, or the last one seen in five seconds.
+  // The first title that `fits`, or the last one seen by the start's limit.
   template <typename Fits>
   std::string WaitForNameThat(Fits fits) {
     std::string name;
-    const auto until = std::chrono::steady_clock::now() + 5s;
+    const auto until = std::chrono::steady_clock::now() + kStartTime;
     do {
       name = WindowName();
       if (fits(name)) break;
