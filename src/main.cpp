@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host_choice.h"
 #include "launch/host_options.h"
 #include "launch/host_run.h"
-#include "launch/native/host_choice.h"
 #include "launch/native/screensaver_window.h"
 #include "platform/capture/gif_recorder.h"
 #include "platform/capture/gif_writer.h"

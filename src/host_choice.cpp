@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "launch/native/host_choice.h"
+#include "host_choice.h"
 
 #include "hosts/headless/headless_host.h"
 #include "hosts/no_display/no_display_host.h"
