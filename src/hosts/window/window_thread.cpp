@@ -77,35 +77,25 @@ void WindowThread::Run() {
   }
   started_.notify_all();
   if (opened != WindowDisplay::Opened::kYes) return;
-  RefreshUntilStopped();
+  RunRefreshRounds(*this, std::chrono::milliseconds(display_.refresh_interval_ms()), kRestingFrame);
   presenter_.StopRecording();
   display_.Close();
 }
 
-void WindowThread::RefreshUntilStopped() {
-  const auto interval = std::chrono::milliseconds(display_.refresh_interval_ms());
-  auto due = Clock::now();
-  for (;;) {
-    const auto now = Clock::now();
-    if (now < due) {
-      HandleEventsUntil(due, interval);
-      continue;
-    }
-    due = std::max(due + (presenter_.resting() ? kRestingFrame : interval), now);
-    if (!Refresh(now)) return;
-  }
-}
-
-void WindowThread::HandleEventsUntil(Clock::time_point& due, Clock::duration interval) {
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
+bool WindowThread::ReadEventsUntil(Clock::time_point until) {
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) == 0) return;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+  // Past the time, only what is waiting (SDL takes a negative wait for one without end).
+  const bool read = wait.count() > 0
+                        ? SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) != 0
+                        : SDL_PollEvent(&event) != 0;
+  if (!read) return false;
   do {
     Handle(event);
   } while (SDL_PollEvent(&event) != 0);
   // What an event starts (the doodling, the report) is shown at the usual pace.
   presenter_.Woken();
-  due = std::min(due, Clock::now() + interval);
+  return true;
 }
 
 void WindowThread::Handle(const SDL_Event& event) {

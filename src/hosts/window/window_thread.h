@@ -12,6 +12,7 @@
 #include "hosts/window/frame_handover.h"
 #include "hosts/window/frame_presenter.h"
 #include "hosts/window/keyboard_link.h"
+#include "hosts/window/refresh_rounds.h"
 #include "hosts/window/window_display.h"
 #include "hosts/window/window_events.h"
 #include "hosts/window/window_host.h"
@@ -26,11 +27,11 @@ class Process;
 // window's events and refreshes the picture at the display's pace, until it is stopped.
 // The program's thread starts it, tells it when to show the picture, and stops it; all else
 // between the two goes through the keyboard link and the frame hand-over.
-class WindowThread {
+class WindowThread : private RefreshedWindow {
  public:
   WindowThread(const WindowSettings& settings, Process& process, LivePace& pace, KeyboardLink& link,
                FrameHandover& frames);
-  ~WindowThread() { Stop(); }
+  ~WindowThread() override { Stop(); }
   WindowThread(const WindowThread&) = delete;
   WindowThread& operator=(const WindowThread&) = delete;
 
@@ -52,13 +53,12 @@ class WindowThread {
 
   // --- The window's thread ---
   void Run();
-  void RefreshUntilStopped();
-  // Reads the events that come until `due`; an event brings the refresh due forward to one
-  // interval from now at the latest.
-  void HandleEventsUntil(Clock::time_point& due, Clock::duration interval);
+  // The rounds of events and refreshes (see RunRefreshRounds), until the thread is to stop.
+  Clock::time_point Now() override { return Clock::now(); }
+  bool ReadEventsUntil(Clock::time_point until) override;
+  bool Refresh(Clock::time_point now) override;
+  bool Resting() override { return presenter_.resting(); }
   void Handle(const SDL_Event& event);
-  // False once the thread is to stop.
-  bool Refresh(Clock::time_point now);
   void SaveScreenshotNow();
 
   const WindowSettings settings_;
