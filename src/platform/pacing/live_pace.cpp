@@ -16,10 +16,19 @@ constexpr double kKeepingUp = 0.9;
 bool LivePace::Apply(std::optional<double> measured, bool waited) {
   std::uint64_t limit = limit_.load(std::memory_order_relaxed);
   if (limit == kFullSpeed && measured) full_rate_ = measured;
-  int steps = steps_.exchange(0, std::memory_order_relaxed);
-  if (steps == 0) return false;
+  const auto behind = [&](std::uint64_t pace) {
+    return !waited && measured && *measured < kKeepingUp * static_cast<double>(pace);
+  };
   const std::uint64_t before = limit;
+  // A doubling made before its pace could be measured (keys pressed in quick succession,
+  // or held down) is judged by the first rate measured at that pace.
+  if (doubling_unmeasured_ && measured) {
+    doubling_unmeasured_ = false;
+    if (behind(limit)) limit = kFullSpeed;
+  }
+  int steps = steps_.exchange(0, std::memory_order_relaxed);
   for (; steps < 0; ++steps) {
+    doubling_unmeasured_ = false;
     if (limit != kFullSpeed) {
       limit = std::max<std::uint64_t>(limit / 2, 1);
     } else if (measured && *measured >= 2) {
@@ -31,13 +40,12 @@ bool LivePace::Apply(std::optional<double> measured, bool waited) {
     }
   }
   for (; steps > 0 && limit != kFullSpeed; --steps) {
-    const bool machine_behind =
-        !waited && measured && *measured < kKeepingUp * static_cast<double>(limit);
     const std::uint64_t doubled = limit * 2;
-    if (machine_behind || (full_rate_ && static_cast<double>(doubled) >= *full_rate_)) {
+    if (behind(limit) || (full_rate_ && static_cast<double>(doubled) >= *full_rate_)) {
       limit = kFullSpeed;
     } else {
       limit = doubled;
+      doubling_unmeasured_ = true;
     }
   }
   limit_.store(limit, std::memory_order_relaxed);

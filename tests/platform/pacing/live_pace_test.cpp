@@ -50,6 +50,22 @@ TEST(LivePaceTest, KeysHalveAndDoubleThePace) {
       {"a loop that waited for its pace keeps up, though a loaded machine made it late",
        1500,
        {{'+', 1200.0, 3000, true}, {'+', 1200.0, kFull}}},
+      {"doublings faster than the pace is measured go to full speed once it is measured behind",
+       3000,
+       {{'+', std::nullopt, 6000},
+        {'+', std::nullopt, 12000},
+        {'+', std::nullopt, 24000},
+        {' ', std::nullopt, 24000},
+        {' ', 20000.0, kFull}}},
+      {"a doubling measured as kept stays, though the loop is late later",
+       3000,
+       {{'+', std::nullopt, 6000}, {' ', 6000.0, 6000, true}, {' ', 1000.0, 6000}}},
+      {"a halving after a doubling is not judged by it",
+       3000,
+       {{'+', std::nullopt, 6000}, {'-', std::nullopt, 3000}, {' ', 1000.0, 3000}}},
+      {"a pace given that the machine cannot keep stays until doubled",
+       1'000'000'000,
+       {{' ', 50e6, 1'000'000'000}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
