@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,55 +15,10 @@
 #include "hosts/window/display_check.h"
 #include "hosts/window/picture_layout.h"
 #include "hosts/window/window_identity.h"
+#include "hosts/window/x_errors.h"
 #include "platform/environment.h"
 
 namespace morvane {
-
-namespace {
-
-// Set by the X error handler put in place for a window handed over, which can reach
-// nothing else: Xlib calls it with no word of whose request failed. Once the window's owner
-// destroys it under the program, every request on it fails, which Xlib's own handler would
-// answer by ending the process; this one notes it instead, and the run ends through its
-// normal end. Atomic, since the program's thread may look at it too.
-std::atomic<bool> g_handed_window_lost{false};
-
-extern "C" int OnHandedWindowError(Display*, XErrorEvent*) {
-  g_handed_window_lost.store(true, std::memory_order_relaxed);
-  return 0;
-}
-
-}  // namespace
-
-// Xlib's handler of failed requests, for as long as a window handed over is drawn into: the
-// failures are noted (g_handed_window_lost) rather than fatal. Put in place before SDL
-// starts its video, which keeps the handler it finds for its own to pass failures on to and
-// to put back as it quits, when its last requests may still fail on the window destroyed.
-class HandedWindowErrors {
- public:
-  HandedWindowErrors() {
-    xlib_ = SDL_LoadObject("libX11.so.6");
-    if (xlib_ == nullptr) return;
-    set_handler_ = reinterpret_cast<SetHandler>(SDL_LoadFunction(xlib_, "XSetErrorHandler"));
-    if (set_handler_ == nullptr) return;
-    g_handed_window_lost.store(false, std::memory_order_relaxed);
-    previous_ = set_handler_(OnHandedWindowError);
-  }
-  // Once SDL has quit.
-  ~HandedWindowErrors() {
-    if (set_handler_ != nullptr) set_handler_(previous_);
-    if (xlib_ != nullptr) SDL_UnloadObject(xlib_);
-  }
-  HandedWindowErrors(const HandedWindowErrors&) = delete;
-  HandedWindowErrors& operator=(const HandedWindowErrors&) = delete;
-
- private:
-  using Handler = int (*)(Display*, XErrorEvent*);
-  using SetHandler = Handler (*)(Handler);
-  void* xlib_ = nullptr;
-  SetHandler set_handler_ = nullptr;
-  Handler previous_ = nullptr;
-};
 
 // The X server behind an SDL window, asked through the Xlib that SDL has loaded already (it
 // is not linked to): what SDL itself does not tell.
@@ -233,7 +187,8 @@ WindowDisplay::~WindowDisplay() {
 
 WindowDisplay::Opened WindowDisplay::Open(const WindowSettings& settings, std::string& why) {
   const QuietStandardError quiet(!settings.verbose);
-  if (settings.handed_window) handed_errors_ = std::make_unique<HandedWindowErrors>();
+  x_errors_ = std::make_unique<XErrors>(settings.handed_window ? XErrors::Window::kHanded
+                                                               : XErrors::Window::kOwn);
   Opened opened = StartVideo(why);
   if (opened == Opened::kYes) {
     opened = settings.handed_window ? TakeHandedWindow(*settings.handed_window, why)
@@ -491,7 +446,7 @@ void WindowDisplay::PresentIntoSurface(const PixelStore& picture, const PictureC
 }
 
 bool WindowDisplay::handed_window_lost() const {
-  return handed_ && g_handed_window_lost.load(std::memory_order_relaxed);
+  return handed_ && XErrors::handed_window_lost();
 }
 
 void WindowDisplay::Close() {
@@ -509,9 +464,9 @@ void WindowDisplay::Close() {
     video_started_ = false;
   }
   x11_.reset();
-  // Last: the error handler for a window handed over stays until SDL has closed its
-  // connections to the X server, whose last requests may still fail on that window.
-  handed_errors_.reset();
+  // Last: the error handler stays until SDL has closed its connections to the X server,
+  // whose last requests may still fail.
+  x_errors_.reset();
 }
 
 }  // namespace morvane

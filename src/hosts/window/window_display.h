@@ -18,7 +18,7 @@
 
 namespace morvane {
 
-class HandedWindowErrors;
+class XErrors;
 class XWindowAsked;
 
 // SDL's video and the window "MORVANE", or a window of another program's that it is handed
@@ -75,10 +75,10 @@ class WindowDisplay {
   void PresentIntoSurface(const PixelStore& picture, const PictureChange* change);
 
   SDL_Window* window_ = nullptr;
-  bool handed_ = false;                                // the window is another program's
-  std::unique_ptr<XWindowAsked> x11_;                  // under X11 only
-  std::unique_ptr<HandedWindowErrors> handed_errors_;  // while a window handed over is drawn
-  SDL_Renderer* renderer_ = nullptr;                   // with a graphics driver only
+  bool handed_ = false;                // the window is another program's
+  std::unique_ptr<XWindowAsked> x11_;  // under X11 only
+  std::unique_ptr<XErrors> x_errors_;  // while SDL's video runs
+  SDL_Renderer* renderer_ = nullptr;   // with a graphics driver only
   SDL_Texture* texture_ = nullptr;
   bool video_started_ = false;
   int refresh_interval_ms_ = 16;
