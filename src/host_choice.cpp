@@ -1,14 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "host_choice.h"
 
-#include "hosts/headless/headless_host.h"
-#include "hosts/no_display/no_display_host.h"
-#ifdef MORVANE_HAVE_WINDOW
-#include "hosts/window/window_host.h"
-#endif
-#ifdef MORVANE_HAVE_TERMINAL
-#include "hosts/terminal/terminal_host.h"
-#endif
+#include "platform/host_makers.h"
 
 namespace morvane {
 
@@ -33,7 +26,7 @@ std::unique_ptr<Host> MakeDisplayHost(const HostOptions& options, Process& proce
   (void)process;
   (void)pace;
   (void)usage_error;
-  return std::make_unique<NoDisplayHost>("this build has no window host");
+  return MakeNoDisplayHost("this build has no window host");
 #endif
 }
 
@@ -42,7 +35,7 @@ std::unique_ptr<Host> MakeDisplayHost(const HostOptions& options, Process& proce
 std::unique_ptr<Host> ChooseHost(const HostOptions& options, const Environment& environment,
                                  Process& process, LivePace& pace, std::string& usage_error) {
   if (options.headless) {
-    return std::make_unique<HeadlessHost>(options.key_script.value_or(KeyScript{}), process);
+    return MakeHeadlessHost(options.key_script.value_or(KeyScript{}), process);
   }
 #ifdef MORVANE_HAVE_TERMINAL
   const TerminalSymbols symbols =
@@ -61,7 +54,7 @@ std::unique_ptr<Host> ChooseHost(const HostOptions& options, const Environment& 
   return host;
 #else
   (void)environment;
-  if (options.terminal) return std::make_unique<NoDisplayHost>("this build has no terminal host");
+  if (options.terminal) return MakeNoDisplayHost("this build has no terminal host");
   return MakeDisplayHost(options, process, pace, usage_error);
 #endif
 }

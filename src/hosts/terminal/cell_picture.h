@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "hosts/terminal/block_picture.h"
-#include "hosts/terminal/terminal_symbols.h"
 #include "hosts/terminal/text_cells.h"
 #include "platform/pixel_store.h"
+#include "platform/terminal_symbols.h"
 
 namespace morvane {
 

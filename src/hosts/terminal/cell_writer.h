@@ -7,8 +7,8 @@
 
 #include "hosts/terminal/block_picture.h"
 #include "hosts/terminal/terminal_colors.h"
-#include "hosts/terminal/terminal_symbols.h"
 #include "platform/palette.h"
+#include "platform/terminal_symbols.h"
 
 namespace morvane {
 

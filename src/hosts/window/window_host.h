@@ -7,37 +7,12 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/host_makers.h"
 #include "platform/pacing/live_pace.h"
 #include "platform/process.h"
 
 namespace morvane {
 
-// How the window is shown (--scale, --fullscreen, --verbose), and whether it is a window of
-// another program's to draw into (-root, -window-id, XSCREENSAVER_WINDOW).
-struct WindowSettings {
-  // The handed window that stands for the whole screen (X's root window).
-  static constexpr std::uint64_t kRootWindow = 0;
-
-  std::optional<int> scale;  // each pixel this many times as large; else the largest that fits
-  bool fullscreen = false;   // starts in full screen
-  bool verbose = false;      // the display libraries' messages, and how the picture is shown
-  // The window to draw into, by its X id, instead of a window of its own: the picture is
-  // scaled into it by whole factors, centred on black, and no key or mouse is read there
-  // (its owner, a screensaver, has them).
-  std::optional<std::uint64_t> handed_window;
-  // Unattended in a window of its own: any key, a click or a movement of the mouse ends the
-  // run, as a screensaver ends.
-  bool ends_on_input = false;
-};
-
-// The host that shows the picture in a window on the desktop and reads the keyboard from
-// it. Its window lives on a thread of its own, so that the program's loop never waits for
-// the screen. Its keys for the pace change `pace`.
-// The window is opened here, before the program runs; when the settings ask for more than
-// the desktop has room for (the scale), nothing, with `usage_error` a line saying so.
-// The run's recordings (--record, and Ctrl+Alt+R to Ctrl+Alt+R) take the frames it presents
-// (see Host::RecordsItsOwnFrames).
-std::unique_ptr<Host> MakeWindowHost(const WindowSettings& settings, Process& process,
-                                     LivePace& pace, std::string& usage_error);
+// WindowSettings and MakeWindowHost: see platform/host_makers.h.
 
 }  // namespace morvane
